@@ -197,11 +197,15 @@ void LXConjugator::getVerbStems(const lxstring &word, LXList<LXStem> &stems, int
     stem.partOfSpeechName = lxstring("v.", LXEncodingUtf8);
     stem.partOfSpeechCode = LXPartOfSpeechVerb;
 
+    // A stem's base is the infinitive as shown and as the dictionaries hold it: "ankommen",
+    // not the module's "an·kommen". The candidates are display forms already; the
+    // index records keep the module's spelling.
+
     // 1. The inflected-form index.
     LXList<LXStem> indexed;
     findVerbForms(w, indexed);
     for (LXList<LXStem>::iterator s = indexed.begin(); !s.isAtEnd(); ++s) {
-        stem.base = (*s).base;
+        displayForm((*s).base, stem.base);
         stem.tense = (*s).tense;
         stem.person = (*s).person;
         addUniqueStem(stem, stems);
@@ -258,7 +262,7 @@ void LXConjugator::getVerbStems(const lxstring &word, LXList<LXStem> &stems, int
             for (LXList<lxstring>::iterator f = forms.begin(); !f.isAtEnd(); ++f) {
                 if ((*f).compare(w, true, true, LXLanguageNone) != 0)
                     continue;
-                stem.base = verb.infinitive;
+                stem.base = *c;
                 stem.tense = tense;
                 stem.person = person;
                 addUniqueStem(stem, stems);

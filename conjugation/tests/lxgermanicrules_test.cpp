@@ -6,6 +6,8 @@
 // carrier verbs, the imperative's display and the "Aux:" line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lxc_fixture.h"
 #include "lxenglishconjugator.h"
 #include "lxgermanconjugator.h"
@@ -263,6 +265,14 @@ protected:
         w.addVerb(makeVerb("haben", 8, {}, {{48, "hatte"}, {50, "h\xC3\xA4tte"}, {74, "gehabt"}}));
         // No participle and no past stem: no form where they are needed.
         w.addVerb(makeVerb("bangen", 1));
+        // One form in the index, under the module's spelling of the separable infinitive.
+        LXStem indexed;
+        indexed.source = 1;
+        indexed.tense = 74;
+        indexed.person = 37;
+        indexed.word = U("angekommen");
+        indexed.base = U("an\xC2\xB7kommen");
+        w.addVerbForm(indexed);
         ASSERT_TRUE(writeModule(w, path()));
     }
     static std::string path() { return tempPath("german-rules.lxc"); }
@@ -343,13 +353,21 @@ TEST_F(German, DisplayTextsDetailsAndStems)
     EXPECT_EQ(details("ankommen"), "Partizip I: ankommend\nPartizip II: angekommen\nAux: sein\n");
     EXPECT_EQ(details("laufen"), "Partizip I: laufend\nPartizip II: gelaufen\nAux: sein, haben\n");
     EXPECT_EQ(details("machen"), "Partizip I: machend\nPartizip II: gemacht\n");
-    // The module holds no form index: changed stems lead back through the spelling variants.
-    LXList<LXStem> stems;
-    m.conjugator.getVerbStems(U("liest"), stems, 2);
-    bool lesen = false;
-    for (LXList<LXStem>::iterator s = stems.begin(); !s.isAtEnd(); ++s)
-        lesen = lesen || S((*s).base) == "lesen";
-    EXPECT_TRUE(lesen);
+    // Changed stems lead back through the spelling variants; a separable verb's forms, from
+    // the index and from the candidates, to the infinitive as shown, not as the module
+    // spells it.
+    struct StemCase {
+        const char *form, *base;
+    } stemCases[] = {{"liest", "lesen"}, {"ankommend", "ankommen"}, {"angekommen", "ankommen"}};
+    for (const StemCase &c : stemCases) {
+        LXList<LXStem> stems;
+        m.conjugator.getVerbStems(U(c.form), stems, 2);
+        std::vector<std::string> bases;
+        for (LXList<LXStem>::iterator s = stems.begin(); !s.isAtEnd(); ++s)
+            bases.push_back(S((*s).base));
+        EXPECT_NE(std::find(bases.begin(), bases.end(), c.base), bases.end()) << c.form;
+        EXPECT_EQ(std::find(bases.begin(), bases.end(), "an\xC2\xB7kommen"), bases.end()) << c.form;
+    }
     lxstring description;
     m.conjugator.getEnglishPersonDescription(41, description);
     EXPECT_EQ(S(description), "2nd person plural informal");

@@ -559,7 +559,7 @@ void addDeclined(const std::string &form, std::vector<std::string> &forms, std::
 
 // The forms the module must give for the verb, from the package's: the particle after
 // the verb and joined before it ("kommt an", "ankommt"), in front of the present
-// participle, and the declined participles.
+// participle, and the declined participles; the index's variants besides.
 void expectedForms(const SourceVerb &v, FormTable &t, FormTable &variants)
 {
     for (const std::string &p : v.participles)
@@ -580,6 +580,10 @@ void expectedForms(const SourceVerb &v, FormTable &t, FormTable &variants)
         for (const std::string &old : o.second)
             variants[o.first].push_back(o.first.first == 74 ? old : v.particle + old);
     }
+    // A separable verb's infinitive with "zu" ("anzukommen") is written as one word: the
+    // index leads it to the verb.
+    if (!v.particle.empty())
+        variants[Slot(73, LXPersonFirst)].push_back(v.particle + "zu" + v.base);
     for (auto e = variants.begin(); e != variants.end();)
         e = e->second.empty() ? variants.erase(e) : std::next(e);
 }

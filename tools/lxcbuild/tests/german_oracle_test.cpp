@@ -14,6 +14,7 @@
 // stems on the English-German sample dictionary ("liest" -> lesen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "json.h"
 #include "lxconjugationadapter.h"
 #include "lxconjugator.h"
+#include "lxgermanconjugator.h"
 #include "moduledata.h"
 #include "search/lxdatamanager.h"
 #include "hunspell_words.h"
@@ -252,7 +254,7 @@ TEST(GermanStems, FormsLeadBackToTheirInfinitives)
     struct Case {
         const char *form, *infinitive;
     } cases[] = {{"liest", "lesen"}, {"fuhr", "fahren"}, {"bin", "sein"},   {"wäre", "sein"},
-                 {"ankommt", "an\xC2\xB7kommen"}, {"gegangenen", "gehen"}, {"musste", "müssen"}, {"nimm", "nehmen"},
+                 {"ankommt", "ankommen"}, {"anzukommen", "ankommen"}, {"angekommen", "ankommen"}, {"gegangenen", "gehen"}, {"musste", "müssen"}, {"nimm", "nehmen"},
                  // The spelling from before 1996 still leads to the verb.
                  {"mußte", "müssen"}, {"läßt", "lassen"}};
     for (const Case &c : cases) {
@@ -272,3 +274,99 @@ TEST(GermanStems, InflectedWordsFindTheirInfinitivesInTheDictionary)
 }
 
 } // namespace
+
+namespace {
+
+// The forms of a separable verb that a reader meets written as one word: the present's
+// 2nd and 3rd singular and the past's 1st singular joined ("ankommt", "ankam"), both
+// participles ("angekommen", "ankommend"); the test adds the infinitive with "zu".
+std::vector<std::string> joinedForms(GermanModule &m, const LXVerb &v)
+{
+    static const struct {
+        uint32_t tense, person;
+    } slots[] = {{76, 38}, {76, 39}, {79, 37}, {74, 37}, {75, 37}};
+    std::vector<std::string> out;
+    for (const auto &slot : slots) {
+        for (const std::string &f : m.forms(v, slot.tense, slot.person)) {
+            if (f.find(' ') == std::string::npos && std::find(out.begin(), out.end(), f) == out.end()) {
+                out.push_back(f);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every separable verb of the module that the English-German dictionary has as a German
+// verb headword is found from its joined forms through the data manager's stem search. A
+// stem leads only to a headword whose part of speech is the verbs' (code 6); headwords the
+// dictionary gives no part of speech ("durchbraten") are counted apart.
+TEST(GermanStems, SeparableVerbsLeadToTheirHeadwords)
+{
+    GermanModule m;
+    std::vector<std::string> dictionaries;
+    std::string modulePath;
+    if (!m.ok || !lx_findSampleModules("english-german", dictionaries) ||
+        !lx_findSample(LXSampleConjugation, "de.lxc", modulePath))
+        return;
+    std::unique_ptr<LXDataManager> dm(LXDataManager::create(LXCreateConjugationEngine));
+    ASSERT_TRUE(dm);
+    for (const std::string &d : dictionaries)
+        ASSERT_EQ(dm->addDictionaryModule(text(d)), 0) << d;
+    ASSERT_TRUE(dm->addStemmingModule(text(modulePath)));
+    // The headwords a word leads to, each with whether it is a verb's.
+    auto bases = [&](const std::string &word) {
+        LXStemResults results;
+        dm->getStems(results, text(word), LXGerman, LXEnglish, 10, 1);
+        std::map<std::string, bool> found;
+        for (LXStemResults::const_iterator r = results.begin(); !r.isAtEnd(); ++r) {
+            const LXTerm &term = *(*r).second;
+            found[utf8((*r).first.base)] |= term.getPartOfSpeechCode() == LXPartOfSpeechVerb &&
+                                            !term.getPartOfSpeechName().empty();
+        }
+        return found;
+    };
+    size_t separable = 0, untagged = 0, headwords = 0, forms = 0, found = 0;
+    std::vector<std::string> missed;
+    LXVerb v;
+    for (uint32_t position = 0;;) {
+        const uint32_t next = m.c.readVerb(position, v);
+        if (next <= position)
+            break;
+        position = next;
+        if (v.model == 0 || !hasEntry(v.entries, LXGermanParticle))
+            continue;
+        ++separable;
+        lxstring shown;
+        LXConjugator::displayForm(v.infinitive, shown);
+        const std::string infinitive = utf8(shown);
+        const std::map<std::string, bool> own = bases(infinitive);
+        auto headword = own.find(infinitive);
+        if (headword == own.end())
+            continue;
+        if (!headword->second) {
+            ++untagged;
+            continue;
+        }
+        ++headwords;
+        std::vector<std::string> joined = joinedForms(m, v);
+        lxstring particle;
+        findEntry(v.entries, LXGermanParticle, particle);
+        joined.push_back(utf8(particle) + "zu" + infinitive.substr(utf8(particle).size()));
+        for (const std::string &form : joined) {
+            ++forms;
+            if (bases(form).count(infinitive))
+                ++found;
+            else
+                missed.push_back(form + " -> " + infinitive);
+        }
+    }
+    std::printf("de: %zu separable verbs, %zu of them German verb headwords (%zu more headwords without a part of "
+                "speech); %zu of their %zu joined forms (%.1f%%) lead to the headword\n",
+                separable, headwords, untagged, found, forms, forms ? 100.0 * found / forms : 0.0);
+    EXPECT_GT(headwords, 1000u);
+    for (const std::string &miss : missed)
+        ADD_FAILURE() << "not found: " << miss;
+}
