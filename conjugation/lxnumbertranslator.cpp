@@ -100,9 +100,30 @@ const SNumTrans kPortugueseWords[] = {
     {400, "quatrocentos"}, {500, "quinhentos"}, {600, "seiscentos"}, {700, "setecentos"},
     {800, "oitocentos"}, {900, "novecentos"}, {-1, nullptr}};
 
-const char *const kPortugueseScale[] = {"", "mil", "milhões", "bilhões", "trilhões", nullptr};
+// Brazilian Portuguese counts in the short scale: each word names a thousand of the one
+// before it, up to the decilhão (10^33). Counting on in quatrilhões from 10^18 put
+// milhões and mil above the quatrilhões ("noventa e nove milhões, ... quatrilhões"), which
+// no reader takes for sextilhões; the language's own words are used instead.
+const char *const kPortugueseScale[] = {"", "mil", "milhões", "bilhões", "trilhões", "quatrilhões",
+                                        "quintilhões", "sextilhões", "septilhões", "octilhões",
+                                        "nonilhões", "decilhões", nullptr};
 const char *const kPortugueseScaleOne[] = {"", "mil", "um milhão", "um bilhão", "um trilhão",
-                                           nullptr};
+                                           "um quatrilhão", "um quintilhão", "um sextilhão",
+                                           "um septilhão", "um octilhão", "um nonilhão",
+                                           "um decilhão", nullptr};
+const int kPortugueseLargest = 11;
+
+// Italian counts in the long scale: from the milione on, each "-ione" word names a million
+// of the one before it and each "-iardo" a thousand of its "-ione", up to the quintiliardo
+// (10^33). Counting on in miliardi repeated "miliardi" inside a number from 10^18 on, which
+// reads as a sum; the language's own words are used instead.
+const char *const kItalianScale[] = {"", "mila", "milioni", "miliardi", "bilioni", "biliardi",
+                                     "trilioni", "triliardi", "quadrilioni", "quadriliardi",
+                                     "quintilioni", "quintiliardi", nullptr};
+const char *const kItalianScaleOne[] = {"", "mille", "milione", "miliardo", "bilione", "biliardo",
+                                        "trilione", "triliardo", "quadrilione", "quadriliardo",
+                                        "quintilione", "quintiliardo", nullptr};
+const int kItalianLargest = 11;
 
 // ---------------------------------------------------------------------------------------
 // The common frame: the digits are cut into groups of three from the right, and the
@@ -445,9 +466,8 @@ void LXNumberTranslator::spanishNumberToText(const std::string &digits, std::str
 }
 
 // ---------------------------------------------------------------------------------------
-// Italian. Words are written together; "milione" and "miliardo" stand apart, each
-// followed by a space. Beyond the miliardi the count goes on in miliardi
-// ("mille miliardi").
+// Italian. Words are written together; "milione" and the larger scale words stand apart,
+// each followed by a space. Beyond the quintiliardi the count goes on in quintiliardi.
 
 namespace {
 
@@ -499,17 +519,21 @@ void LXNumberTranslator::italianNumberToText(const std::string &digits, std::str
     };
 
     const Groups groups = splitGroups(digits);
-    forEachChunk(groups, 3, [&](const Chunk &c) {
+    forEachChunk(groups, kItalianLargest, [&](const Chunk &c) {
         std::string text;
-        if (c.g[2]) text = c.g[2] == 1 ? std::string("un milione ") : group(c.g[2]) + " milioni ";
+        for (int i = kItalianLargest - 1; i >= 2; --i) {
+            if (!c.g[i]) continue;
+            text += c.g[i] == 1 ? std::string("un ") + kItalianScaleOne[i] + " "
+                                : group(c.g[i]) + " " + kItalianScale[i] + " ";
+        }
         if (c.g[1]) text += c.g[1] == 1 ? std::string("mille") : group(c.g[1]) + "mila";
         if (c.g[0]) text += group(c.g[0]);
         if (!c.lowest && c.rest) {
             if (c.restIsOne) {
-                text = "un miliardo ";
+                text = std::string("un ") + kItalianScaleOne[kItalianLargest] + " ";
             } else {
                 if (!text.empty() && text.back() != ' ') text += " ";
-                text += "miliardi ";
+                text += std::string(kItalianScale[kItalianLargest]) + " ";
             }
         }
         output += text;  // "milione" and "miliardo" already end with their space
@@ -541,10 +565,12 @@ void LXNumberTranslator::portugueseNumberToText(const std::string &digits,
         return s;
     };
 
+    // Beyond the decilhões the count goes on in decilhões: a chunk of zeros between two
+    // of them multiplies by the word once more ("mil decilhões decilhões").
     const Groups groups = splitGroups(digits);
-    forEachChunk(groups, 5, [&](const Chunk &c) {
+    forEachChunk(groups, kPortugueseLargest, [&](const Chunk &c) {
         std::string text;
-        for (int i = 4; i >= 1; --i) {
+        for (int i = kPortugueseLargest - 1; i >= 1; --i) {
             if (!c.g[i]) continue;
             join(text,
                  c.g[i] == 1 ? std::string(kPortugueseScaleOne[i])
@@ -553,10 +579,14 @@ void LXNumberTranslator::portugueseNumberToText(const std::string &digits,
         }
         if (c.g[0]) join(text, group(c.g[0]), ", ");
         if (!c.lowest && c.rest) {
-            if (c.restIsOne)
-                text = "um quatrilhão";
-            else
-                join(text, "quatrilhões", text.empty() ? "" : " ");
+            if (c.restIsOne) {
+                text = kPortugueseScaleOne[kPortugueseLargest];
+            } else if (text.empty()) {
+                output += std::string(" ") + kPortugueseScale[kPortugueseLargest];
+                return;
+            } else {
+                text += std::string(" ") + kPortugueseScale[kPortugueseLargest];
+            }
         }
         join(output, text, ", ");
     });

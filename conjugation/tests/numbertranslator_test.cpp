@@ -95,9 +95,26 @@ const Case kMended[] = {
     // German "ein" inside a compound.
     {LXGerman, "101000", "hunderteintausend"},
     {LXGerman, "21000", "einundzwanzigtausend"},
-    // Italian: a thousand miliardi and more count in miliardi.
-    {LXItalian, "1001000000000", "milleuno miliardi "},
-    {LXItalian, "1000000000000", "mille miliardi "},
+    // Italian counts on past the miliardi in its own words (bilione, biliardo, ...), not in
+    // miliardi of miliardi; Portuguese past the quatrilhões (quintilhão, sextilhão, ...).
+    {LXItalian, "1001000000000", "un bilione un miliardo "},
+    {LXItalian, "1000000000000", "un bilione "},
+    {LXItalian, "99999999999999999999999",
+     "novantanove triliardi novecentonovantanove trilioni novecentonovantanove biliardi "
+     "novecentonovantanove bilioni novecentonovantanove miliardi novecentonovantanove milioni "
+     "novecentonovantanovemilanovecentonovantanove"},
+    {LXItalian, "1000000000000000000000000000000000", "un quintiliardo "},
+    {LXItalian, "1000000000000000000000000000000000000", "mille quintiliardi "},
+    {LXPortuguese, "99999999999999999999999",
+     "noventa e nove sextilhões, novecentos e noventa e nove quintilhões, novecentos e noventa e "
+     "nove quatrilhões, novecentos e noventa e nove trilhões, novecentos e noventa e nove bilhões, "
+     "novecentos e noventa e nove milhões, novecentos e noventa e nove mil, novecentos e noventa e "
+     "nove"},
+    {LXPortuguese, "1000000000000000000", "um quintilhão"},
+    {LXPortuguese, "1000000000000000000000000000000000", "um decilhão"},
+    {LXPortuguese, "2000000000000000000000000000000000000", "dois mil decilhões"},
+    {LXPortuguese, "1000000000000000000000000000000000000000000000000000000000000000000",
+     "um decilhão decilhões"},
     // Italian accent on a final compound "tre".
     {LXItalian, "23", "ventitré"},
     {LXItalian, "103", "centotré"},
@@ -151,7 +168,7 @@ const Case kFrame[] = {
     {LXPortuguese, "101", "cento e um"},
     {LXPortuguese, "1000000000", "um bilhão"},
     {LXPortuguese, "1000000000000000", "um quatrilhão"},
-    {LXPortuguese, "1000000000000000000", "mil quatrilhões"},
+    {LXPortuguese, "1000000000000000000000", "um sextilhão"},
 };
 INSTANTIATE_TEST_SUITE_P(Frame, Spelling, ::testing::ValuesIn(kFrame));
 
