@@ -127,12 +127,22 @@ private:
     void rebuildFrameNonClient();
     void skinMdiClient();
     bool isMdiChild() const;
+    // Keep the system's own window (the X window under Wine) in step with a top-level frame's
+    // maximised and minimised states where no window manager would change it.
+    void followZoomedState();
+    void followIconicState();
+    RECT zoomedMdiChildRect();
 
     std::unique_ptr<MenuBarElement> menuBar_;
     HMENU originalMenu_ = nullptr;
     HWND mdiClient_ = nullptr;
     // Set once the menu goes back to the window (detach, destruction).
     bool givingMenuBack_ = false;
+    // Minimised out of sight: the window region is empty.
+    bool regionEmptied_ = false;
+    // While maximised the window's style lacks the caption bits (given back on leaving it).
+    bool captionHidden_ = false;
+    bool followingState_ = false;
 };
 
 class DialogSkinner : public FramedSkinner {

@@ -433,6 +433,9 @@ LRESULT FramedSkinner::onNcLButtonDown(WPARAM wp, LPARAM lp)
         return 0;
     }
     if (IsZoomed(window_)) return 0;
+    // A minimised window is moved by its caption, and a click that does not move it asks for
+    // the system menu (which the system then asks for with SC_MOUSEMENU).
+    if (IsIconic(window_)) return callPrevious(WM_NCLBUTTONDOWN, wp, lp);
     return callWithStyle(WM_NCLBUTTONDOWN, wp, lp, styleWithoutSystemMenu());
 }
 
@@ -629,6 +632,10 @@ void FrameSkinner::detach()
     if (mdiClient_ && IsWindow(mdiClient_)) SkinManager::instance().detachWindow(mdiClient_, false);
     mdiClient_ = nullptr;
     givingMenuBack_ = true;
+    if (window && captionHidden_ && !destroyed_) {
+        SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | static_cast<LONG>(realStyle_ & WS_CAPTION));
+    }
+    captionHidden_ = false;
     WindowSkinner::detach();
     if (window && !destroyed_ && menu && IsMenu(menu) && GetMenu(window) == nullptr) {
         SetMenu(window, menu);
@@ -692,11 +699,8 @@ LRESULT FrameSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     }
     case WM_SIZE: {
         if (isMdiChild() && IsZoomed(window_)) {
-            RECT client{};
-            GetClientRect(GetParent(window_), &client);
-            const RECT m = clientMargins();
-            SetWindowPos(window_, nullptr, -m.left, -m.top, client.right + m.left + m.right,
-                         client.bottom + m.top + m.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+            const RECT r = zoomedMdiChildRect();
+            SetWindowPos(window_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         const bool mdiChild = isMdiChild();
         HWND window = window_;
@@ -713,11 +717,34 @@ LRESULT FrameSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_GETMINMAXINFO: return onGetMinMaxInfo(wp, lp);
     case WM_NCRBUTTONDOWN:
     case WM_NCRBUTTONDBLCLK: return 0;
+    case WM_WINDOWPOSCHANGING: {
+        auto *pos = reinterpret_cast<WINDOWPOS *>(lp);
+        if (pos != nullptr && isMdiChild() && IsZoomed(window_)) {
+            // A maximised document covers its MDI client whatever it is asked.
+            const RECT r = zoomedMdiChildRect();
+            pos->x = r.left;
+            pos->y = r.top;
+            pos->cx = r.right - r.left;
+            pos->cy = r.bottom - r.top;
+        }
+        return callPrevious(message, wp, lp);
+    }
     case WM_WINDOWPOSCHANGED: {
         const LRESULT r = callPrevious(message, wp, lp);
         if (isMdiChild() && window_) SendMessageW(window_, WM_NCPAINT, 1, 0);
+        if (!isMdiChild() && window_ && !(GetWindowLongW(window_, GWL_STYLE) & WS_CHILD)) {
+            followZoomedState();
+            if (window_) followIconicState();
+        }
         return r;
     }
+    case WM_SYSCOMMAND:
+        // A click on a minimised frame asks for its system menu.
+        if ((wp & 0xFFF0) == SC_MOUSEMENU || ((wp & 0xFFF0) == SC_KEYMENU && lp == ' ')) {
+            showSystemMenu();
+            return 0;
+        }
+        return callPrevious(message, wp, lp);
     case WM_NCCALCSIZE:
         adoptWindowMenu();
         if (nonClient_ && lp) return nonClient_->onNcCalcSize(lp);
@@ -763,6 +790,59 @@ LRESULT FrameSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_SKIN_REAL_STYLE: return static_cast<LRESULT>(realStyle_);
     default: return WindowSkinner::windowProc(message, wp, lp);
     }
+}
+
+RECT FrameSkinner::zoomedMdiChildRect()
+{
+    RECT client{};
+    GetClientRect(GetParent(window_), &client);
+    const RECT m = clientMargins();
+    return RECT{-m.left, -m.top, client.right + m.right, client.bottom + m.bottom};
+}
+
+// Under Wine a top-level window is handed to the X window manager, which is asked to minimise and
+// maximise the X window; with no window manager on the display nothing does, and the X window
+// keeps its size and place while the window itself is minimised or maximised (its old picture
+// left on the screen, a maximised frame cut to its old size). So the frame keeps the X window in
+// step itself:
+// - once maximised, the X window is given the maximised size (a size that the system does not
+//   pass on while the style says maximised), and the caption bits leave the style until the
+//   frame is restored: the system then never takes the window for one that a window manager
+//   failed to maximise (which it would restore at once);
+// - minimised out of sight (the system's place for minimised windows when a task bar shows
+//   them), the window's region is emptied, so that nothing of it stays on the screen; the
+//   next frame paint after the restore shapes it again.
+// Under a window manager these steps change nothing that it would not do.
+void FrameSkinner::followIconicState()
+{
+    RECT r{};
+    GetWindowRect(window_, &r);
+    const bool hide = IsIconic(window_) && MonitorFromRect(&r, MONITOR_DEFAULTTONULL) == nullptr;
+    if (hide == regionEmptied_) return;
+    regionEmptied_ = hide;
+    laidOut_ = SkinSize{-1, -1};
+    if (!hide) return;
+    if (region_ != nullptr) DeleteObject(region_);
+    region_ = CreateRectRgn(0, 0, 0, 0);
+    SetWindowRgn(window_, CreateRectRgn(0, 0, 0, 0), FALSE);
+}
+
+void FrameSkinner::followZoomedState()
+{
+    const auto style = static_cast<uint32_t>(GetWindowLongW(window_, GWL_STYLE));
+    const bool zoomed = (style & WS_MAXIMIZE) != 0;
+    if (followingState_ || (style & WS_CHILD) || zoomed == captionHidden_) return;
+    followingState_ = true;
+    captionHidden_ = zoomed;
+    HWND window = window_;
+    if (zoomed) {
+        SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style & ~static_cast<uint32_t>(WS_CAPTION | WS_MAXIMIZE)));
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
+        SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style & ~static_cast<uint32_t>(WS_CAPTION)));
+    } else {
+        SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(style | (realStyle_ & WS_CAPTION)));
+    }
+    followingState_ = false;
 }
 
 LRESULT FrameSkinner::onMenuRelay(WPARAM wp, LPARAM lp)

@@ -406,16 +406,20 @@ TEST_F(SkinnedFrame, MenuBarOpensItsSubmenuAndRunsTheCommand)
     pump(300);
 }
 
-// Under Wine without a window manager a maximised top-level window that is given a window
-// region is sent SC_RESTORE by the system at once (a plain window with a region does the same):
-// the skinned frame, shaped by the skin's key colour, is maximised by its button and then
-// restored by Wine, so the restore button is clicked only while the window is still zoomed.
+// Under Wine a top-level window is maximised and minimised by the X window manager; the test
+// display has none, so what the X server shows is checked: maximised, the frame covers the whole
+// work area (its bottom-right border at the area's corner) and stays maximised; restored, it is
+// back at its place and size; minimised, nothing of it stays on the screen, and restored again it
+// shows at its place.
 TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
 {
     const FrameWndDefinition &d = skinFrame("MainFrame");
     FrameState state;
-    HWND frame = skinnedFrame(&state, 100, 80, 400, 300);
+    const RECT normal{100, 80, 500, 380};
+    HWND frame = skinnedFrame(&state, normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
     ASSERT_NE(GetPropW(frame, L"OBJECT"), nullptr);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
 
     // Each button is clicked at its centre for the window's size at that moment.
     const auto clickButton = [&](const char *name) {
@@ -423,27 +427,47 @@ TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
         InputScript input([&] { click(centre.x, centre.y); });
         ASSERT_TRUE(input.finish());
     };
+    const auto placeIs = [&](const RECT &want) {
+        RECT r{};
+        GetWindowRect(frame, &r);
+        return EqualRect(&r, &want) != FALSE;
+    };
+    // The frame's caption colour a little inside its top edge, as the X server shows it.
+    const auto captionShownAt = [&](const RECT &r) { return Screenshot().at(r.left + 40, r.top + 3) == kCaption; };
     // Without a window manager each change of a top-level window's size waits on the X server.
     constexpr DWORD kSizeChange = 10000;
     clickButton("Maximize");
     ASSERT_TRUE(waitFor([&] { return state.maximisedSizes > 0; }, kSizeChange))
         << "maximise; system commands seen:" << state.systemCommandsSeen();
     EXPECT_EQ(state.seen[0], static_cast<UINT>(SC_MAXIMIZE)) << "the button's command";
-    pump(500);
-    if (IsZoomed(frame)) {
-        clickButton("Maximize");
-        ASSERT_TRUE(waitFor([&] { return !IsZoomed(frame); }, kSizeChange))
-            << "restore; system commands seen:" << state.systemCommandsSeen();
-    } else {
-        std::printf("the system restored the maximised frame itself; system commands seen:%s\n",
-                    state.systemCommandsSeen().c_str());
-    }
+    ASSERT_TRUE(waitFor([&] { return placeIs(work); }, kSizeChange));
+    // The maximised frame covers the work area on the screen: its caption reaches the area's
+    // right part (left of the buttons), far beyond the frame's old width.
+    EXPECT_TRUE(waitFor([&] { return Screenshot().at(work.right - 120, work.top + 3) == kCaption; }, kSizeChange))
+        << "the caption at the maximised frame's right: " << hex(Screenshot().at(work.right - 120, work.top + 3));
+    pump(1500);
+    EXPECT_TRUE(IsZoomed(frame)) << "the system restored the maximised frame; system commands seen:"
+                                 << state.systemCommandsSeen();
+    Screenshot().save(WORDMERE_FRAME_ARTIFACTS, "frame-maximised");
+    clickButton("Maximize");
+    ASSERT_TRUE(waitFor([&] { return !IsZoomed(frame); }, kSizeChange))
+        << "restore; system commands seen:" << state.systemCommandsSeen();
+    EXPECT_TRUE(waitFor([&] { return placeIs(normal); }, kSizeChange)) << "restored to its place";
+    EXPECT_TRUE(waitFor([&] { return captionShownAt(normal); }, kSizeChange));
+    EXPECT_TRUE(waitFor([&] { return Screenshot().at(work.right - 120, work.top + 3) != kCaption; }, kSizeChange))
+        << "the maximised frame's caption stays on the screen";
+
     activate(frame);
     clickButton("Minimize");
     ASSERT_TRUE(waitFor([&] { return IsIconic(frame) != FALSE; }, kSizeChange))
         << "minimise; system commands seen:" << state.systemCommandsSeen();
+    EXPECT_TRUE(waitFor([&] { return !captionShownAt(normal); }, kSizeChange))
+        << "the minimised frame's caption stays on the screen";
+    Screenshot().save(WORDMERE_FRAME_ARTIFACTS, "frame-minimised");
     ShowWindow(frame, SW_RESTORE);
     ASSERT_TRUE(waitFor([&] { return !IsIconic(frame); }, kSizeChange));
+    EXPECT_TRUE(placeIs(normal));
+    EXPECT_TRUE(waitFor([&] { return captionShownAt(normal); }, kSizeChange)) << "restored from minimised";
     activate(frame);
     clickButton("Close");
     EXPECT_TRUE(waitFor([&] { return !IsWindow(frame); })) << "close; system commands seen:" << state.systemCommandsSeen();
