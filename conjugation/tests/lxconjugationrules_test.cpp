@@ -34,6 +34,15 @@ protected:
         w.addModel(makeModel(8, {{27, "er"}, {16, "\x06"}}, {six(80, "e", "es", "e", "ons", "ez", "ent")}));
         // Value 2: no rule.
         w.addModel(makeModel(9, {{27, "er"}, {16, "\x02"}}, {six(80, "e", "es", "e", "ons", "ez", "ent")}));
+        // Rule 2 (é -> è, present and imperative only) and rule 4 (e -> è, also in the
+        // future): values 5 and 7.
+        for (uint32_t model : {10u, 11u}) {
+            const char value[] = {static_cast<char>(model == 10 ? 5 : 7), 0};
+            w.addModel(makeModel(model, {{27, "er"}, {16, value}},
+                                 {six(80, "e", "es", "e", "ons", "ez", "ent"),
+                                  six(81, "erai", "eras", "era", "erons", "erez", "eront"),
+                                  {94, {{38, "e"}, {40, "ons"}, {41, "ez"}}}}));
+        }
 
         LXModelCache regular = makeModel(3, {{27, "er"}}, {six(80, "e", "es", "e", "ons", "ez", "ent")});
         addSuffixModels(w, regular);
@@ -53,6 +62,8 @@ protected:
         w.addVerb(makeVerb("fal", 7, {29}));
         w.addVerb(makeVerb("jeter", 8));
         w.addVerb(makeVerb("garder", 9));
+        w.addVerb(makeVerb("c\xC3\xA9" "der", 10));
+        w.addVerb(makeVerb("acheter", 11));
         w.addVerb(makeVerb("dire", 3, {}, {{74, "dit"}, {80, "X"}}));
         w.addVerb(makeVerb("clore", 3, {}, {{75, "clos"}}));
         for (const char *v : {"parler", "partir", "passer", "payer", "peindre"})
@@ -115,6 +126,19 @@ TEST_F(French, SimpleTensesAndOwnForms)
         {"jeter", 80, 37, "jette"},         // rule 3
         {"jeter", 80, 40, "jetons"},
         {"garder", 80, 37, "garde"},        // value 2: no rule
+        {"céder", 80, 37, "cède"},          // rule 2 in the P-set
+        {"céder", 80, 42, "cèdent"},
+        {"céder", 80, 40, "cédons"},
+        {"céder", 81, 37, "céderai"},       // not in the future
+        {"céder", 94, 38, "cède"},
+        {"céder", 94, 40, "cédons"},
+        {"acheter", 80, 39, "achète"},      // rule 4 in the P-set
+        {"acheter", 80, 41, "achetez"},
+        {"acheter", 81, 40, "achèterons"},  // and in every person of the future
+        {"acheter", 94, 38, "achète"},
+        {"acheter", 94, 41, "achetez"},
+        {"employer", 80, 40, "employons"},  // rule 5 leaves the persons with a sounded ending
+        {"placer", 80, 37, "place"},        // rule 0 only before "a" and "o"
     };
     for (const Case &c : cases)
         EXPECT_EQ(forms(c.verb, c.tense, c.person), c.forms) << c.verb << " " << c.tense << "/" << c.person;

@@ -10,6 +10,7 @@
 #include "lxconjugationwriter.h"
 #include "lxconjugator.h"
 #include "modulewriter.h"
+#include "rulemodels.h"
 #include "utf8text.h"
 
 namespace {
@@ -597,6 +598,21 @@ bool buildModule(const BuildOptions &options, BuildReport &report, std::string &
             error = "listed verb unknown to verbiste: " + l.first;
             return false;
         }
+    }
+
+    // Verbs whose stem changes a spelling rule explains move to their group's regular model
+    // with that rule.
+    std::set<uint32_t> fixedNumbers;
+    for (const auto &f : fixed)
+        fixedNumbers.insert(f.second);
+    std::map<int, RuleUse> use;
+    if (!useSpellingRules(static_cast<LXLanguage>(language), rows, fixedNumbers, caches, written, use, error))
+        return false;
+    for (const auto &u : use) {
+        report.notes.push_back(u.first < 0 ? "regular model without a rule: " + std::to_string(u.second.verbs) + " verbs"
+                                           : "spelling rule " + std::to_string(u.first) + ": " +
+                                                 std::to_string(u.second.models) + " models, " +
+                                                 std::to_string(u.second.verbs) + " verbs");
     }
 
     return writeModule(options, static_cast<LXLanguage>(language), rows, caches, written, report, error);
