@@ -38,44 +38,68 @@ T fromAddress(uint32_t a)
 
 // ---- the replacements
 
-bool mappedColors(SysColorTableDefinition *&table)
+// Set while the interception serves its callers. A function that could not be given back
+// stays patched after the engine stops (another patcher chained onto its entry); its
+// replacement then passes every call through to the real function.
+std::atomic<bool> gServing{false};
+bool serving() { return gServing.load(std::memory_order_acquire); }
+SkinRealScrollFunctions &real() { return skinRealScrollFunctions(); }
+
+// The skin's colours are read from the answers the manager publishes, never under its lock:
+// the lock is held while messages are sent, and the thread answering one may paint.
+const SkinColorAnswers *mappedColors()
 {
-    SkinRepository *skin = skinIsStarted() ? SkinManager::instance().currentSkin() : nullptr;
-    table = skin ? skin->sysColorTable() : nullptr;
-    return table && table->mapsSystemColors();
+    if (!serving() || !skinIsStarted()) {
+        return nullptr;
+    }
+    const SkinColorAnswers &answers = SkinManager::instance().colorAnswers();
+    return answers.maps ? &answers : nullptr;
 }
 
-BOOL WINAPI replaceEnableScrollBar(HWND w, UINT which, UINT arrows) { return skinSbEnableScrollBar(w, which, arrows); }
-BOOL WINAPI replaceGetScrollInfo(HWND w, int which, LPSCROLLINFO info) { return skinSbGetScrollInfo(w, which, info); }
-int WINAPI replaceGetScrollPos(HWND w, int which) { return skinSbGetScrollPos(w, which); }
+BOOL WINAPI replaceEnableScrollBar(HWND w, UINT which, UINT arrows)
+{
+    return serving() ? skinSbEnableScrollBar(w, which, arrows) : real().enableScrollBar(w, which, arrows);
+}
+BOOL WINAPI replaceGetScrollInfo(HWND w, int which, LPSCROLLINFO info)
+{
+    return serving() ? skinSbGetScrollInfo(w, which, info) : real().getScrollInfo(w, which, info);
+}
+int WINAPI replaceGetScrollPos(HWND w, int which)
+{
+    return serving() ? skinSbGetScrollPos(w, which) : real().getScrollPos(w, which);
+}
 BOOL WINAPI replaceGetScrollRange(HWND w, int which, LPINT min, LPINT max)
 {
-    return skinSbGetScrollRange(w, which, min, max);
+    return serving() ? skinSbGetScrollRange(w, which, min, max) : real().getScrollRange(w, which, min, max);
 }
 int WINAPI replaceSetScrollInfo(HWND w, int which, LPCSCROLLINFO info, BOOL redraw)
 {
-    return skinSbSetScrollInfo(w, which, info, redraw);
+    return serving() ? skinSbSetScrollInfo(w, which, info, redraw) : real().setScrollInfo(w, which, info, redraw);
 }
-int WINAPI replaceSetScrollPos(HWND w, int which, int pos, BOOL redraw) { return skinSbSetScrollPos(w, which, pos, redraw); }
+int WINAPI replaceSetScrollPos(HWND w, int which, int pos, BOOL redraw)
+{
+    return serving() ? skinSbSetScrollPos(w, which, pos, redraw) : real().setScrollPos(w, which, pos, redraw);
+}
 BOOL WINAPI replaceSetScrollRange(HWND w, int which, int min, int max, BOOL redraw)
 {
-    return skinSbSetScrollRange(w, which, min, max, redraw);
+    return serving() ? skinSbSetScrollRange(w, which, min, max, redraw) : real().setScrollRange(w, which, min, max, redraw);
 }
-BOOL WINAPI replaceShowScrollBar(HWND w, int which, BOOL show) { return skinSbShowScrollBar(w, which, show); }
+BOOL WINAPI replaceShowScrollBar(HWND w, int which, BOOL show)
+{
+    return serving() ? skinSbShowScrollBar(w, which, show) : real().showScrollBar(w, which, show);
+}
 DWORD WINAPI replaceGetSysColor(int index)
 {
-    SysColorTableDefinition *table = nullptr;
-    return mappedColors(table) ? table->colorFor(index) : skinRealScrollFunctions().getSysColor(index);
+    const SkinColorAnswers *answers = mappedColors();
+    return answers ? answers->color(index) : real().getSysColor(index);
 }
 HBRUSH WINAPI replaceGetSysColorBrush(int index)
 {
-    SysColorTableDefinition *table = nullptr;
-    if (mappedColors(table)) {
-        if (HBRUSH brush = static_cast<HBRUSH>(table->brushFor(index))) {
-            return brush;
-        }
+    const SkinColorAnswers *answers = mappedColors();
+    if (HBRUSH brush = answers ? answers->brush(index) : nullptr) {
+        return brush;
     }
-    return skinRealScrollFunctions().getSysColorBrush(index);
+    return real().getSysColorBrush(index);
 }
 
 // The ten functions, in the order they are patched (scroll functions first).
@@ -326,8 +350,13 @@ void removeEntries()
         if (patched[i] && removeEntryHook(i)) {
             patched[i] = false;
         }
+        // A function that stays patched keeps calling the real code through its stub (the
+        // moved instructions and the jump back stay valid); its own entry still leads into
+        // the replacement, so the real slot must never point there.
+        if (!patched[i]) {
+            *functions()[i].real = saved().original[i];
+        }
     }
-    restoreRealSlots();
 }
 
 // ---- import patching
@@ -587,6 +616,7 @@ int InstallScrollBarHooks()
         return 0;
     }
     installed = kind;
+    gServing.store(true, std::memory_order_release);
     return 1;
 }
 
@@ -595,6 +625,7 @@ int RemoveScrollBarHooks()
     if (installed == kInterceptNone) {
         return 0;
     }
+    gServing.store(false, std::memory_order_release);
     if (installed == kInterceptEntries) {
         removeEntries();
     } else {

@@ -365,7 +365,15 @@ ScrollActions ScrollPress::press(const Bar &bar, int32_t x, int32_t y)
     return out;
 }
 
-ScrollActions ScrollPress::timer(uint32_t id, int32_t x, int32_t y)
+void ScrollPress::follow(const Bar &now)
+{
+    // A dragged thumb keeps the geometry of the press; any other press follows the bar.
+    if (!tracking_ && now.kind == bar_.kind) {
+        bar_ = now;
+    }
+}
+
+ScrollActions ScrollPress::timer(uint32_t id, const Bar &now, int32_t x, int32_t y)
 {
     if (!pressed() || tracking_ || !active_) {
         return {};
@@ -377,7 +385,7 @@ ScrollActions ScrollPress::timer(uint32_t id, int32_t x, int32_t y)
     if (id != kScrollRepeatTimer) {
         return {};
     }
-    ScrollActions out = move(x, y);
+    ScrollActions out = move(now, x, y);
     if (showPressed_) {
         out.push_back({ScrollAction::kSendRequest, part_});
     }
@@ -408,11 +416,17 @@ int32_t ScrollPress::positionOfThumb(int32_t start) const
     return clampScrollPos(v, static_cast<int64_t>(v.min) + step);
 }
 
-ScrollActions ScrollPress::move(int32_t x, int32_t y)
+ScrollActions ScrollPress::move(const Bar &now, int32_t x, int32_t y)
 {
     if (!pressed()) {
         return {};
     }
+    follow(now);
+    return moveTo(x, y);
+}
+
+ScrollActions ScrollPress::moveTo(int32_t x, int32_t y)
+{
     if (tracking_) {
         int32_t start = trackedStart(x, y);
         int32_t position = positionOfThumb(start);
@@ -452,8 +466,8 @@ ScrollActions ScrollPress::release()
         if (tracking_) {
             out.push_back({ScrollAction::kSendRequest, kScrollThumbPosition, sentAny_ ? lastSent_ : bar_.values.pos});
         }
-        out.push_back({ScrollAction::kSendRequest, kScrollEnd});
     }
+    out.push_back({ScrollAction::kSendRequest, kScrollEnd});
     reset();
     out.push_back({ScrollAction::kRedraw});
     return out;

@@ -244,15 +244,21 @@ public:
 
     // The button goes down at (x, y) on bar.
     ScrollActions press(const Bar &bar, int32_t x, int32_t y);
-    // A timer of the press fired; (x, y) is where the pointer is then.
-    ScrollActions timer(uint32_t id, int32_t x, int32_t y);
-    // The pointer moved to (x, y) with the button down.
-    ScrollActions move(int32_t x, int32_t y);
-    // The button came up.
+    // A timer of the press fired; (x, y) is where the pointer is then and now the bar as it
+    // stands then: the requests already answered have moved its thumb, and a track press
+    // repeats only while the part pressed is still under the pointer.
+    ScrollActions timer(uint32_t id, const Bar &now, int32_t x, int32_t y);
+    // The pointer moved to (x, y) with the button down; now as for timer (a dragged thumb
+    // keeps the bar as it was at the press).
+    ScrollActions move(const Bar &now, int32_t x, int32_t y);
+    // The button came up (or the press ended otherwise): every captured press ends with the
+    // end request, also on an inactive bar.
     ScrollActions release();
 
 private:
     void reset();
+    void follow(const Bar &now);
+    ScrollActions moveTo(int32_t x, int32_t y);
     int32_t partAt(int32_t x, int32_t y) const;
     int32_t trackedStart(int32_t x, int32_t y) const;
     int32_t positionOfThumb(int32_t start) const;

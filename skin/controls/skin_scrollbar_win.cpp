@@ -264,6 +264,66 @@ void fillChecker(HDC dc, const RECT &r, bool pressed)
     DeleteObject(bits);
 }
 
+// A flat arrow: its glyph, a triangle pointing the arrow's way, is drawn into a monochrome
+// mask and copied through it: the glyph in the text colour on the face, in the shadow colour
+// when hot, greyed when disabled, and face and glyph swapped while pressed.
+void drawFlatArrow(HDC dc, RECT r, int32_t kind, int32_t part, uint32_t state)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    HDC maskDC = CreateCompatibleDC(dc);
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+    if (!maskDC || !mask) {
+        if (mask) DeleteObject(mask);
+        if (maskDC) DeleteDC(maskDC);
+        return;
+    }
+    HGDIOBJ oldMask = SelectObject(maskDC, mask);
+    RECT all{0, 0, w, h};
+    FillRect(maskDC, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The glyph: half the shorter side long across the bar, centred.
+    const int size = std::max(2, std::min(w, h) / 2);
+    const int half = size / 2;
+    const int cx = w / 2, cy = h / 2;
+    const bool horizontal = kind == kScrollHorizontal;
+    const bool first = part == kScrollPartFirstArrow;
+    POINT tri[3];
+    if (horizontal) {
+        const int tip = first ? cx - half / 2 : cx + half / 2, base = first ? tip + half : tip - half;
+        tri[0] = {tip, cy};
+        tri[1] = {base, cy - half};
+        tri[2] = {base, cy + half};
+    } else {
+        const int tip = first ? cy - half / 2 : cy + half / 2, base = first ? tip + half : tip - half;
+        tri[0] = {cx, tip};
+        tri[1] = {cx - half, base};
+        tri[2] = {cx + half, base};
+    }
+    HGDIOBJ oldBrush = SelectObject(maskDC, GetStockObject(BLACK_BRUSH));
+    HGDIOBJ oldPen = SelectObject(maskDC, GetStockObject(BLACK_PEN));
+    Polygon(maskDC, tri, 3);
+    SelectObject(maskDC, oldPen);
+    SelectObject(maskDC, oldBrush);
+
+    const bool pressed = state & kScrollDrawPressed, hot = state & kScrollDrawHot, disabled = state & kScrollDrawDisabled;
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    COLORREF glyph = disabled ? GetSysColor(COLOR_GRAYTEXT) : hot ? GetSysColor(COLOR_BTNSHADOW) : GetSysColor(COLOR_BTNTEXT);
+    if (pressed) {
+        std::swap(face, glyph);
+    }
+    // From a monochrome source, black pixels take the text colour and white ones the background's.
+    COLORREF oldText = SetTextColor(dc, glyph);
+    COLORREF oldBack = SetBkColor(dc, face);
+    BitBlt(dc, r.left, r.top, w, h, maskDC, 0, 0, SRCCOPY);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+    SelectObject(maskDC, oldMask);
+    DeleteObject(mask);
+    DeleteDC(maskDC);
+}
+
 void drawSystemPiece(HDC dc, int32_t kind, int32_t style, const ScrollPiece &piece, RECT r)
 {
     bool pressed = piece.state & kScrollDrawPressed;
@@ -272,6 +332,10 @@ void drawSystemPiece(HDC dc, int32_t kind, int32_t style, const ScrollPiece &pie
     switch (piece.part) {
     case kScrollPartFirstArrow:
     case kScrollPartLastArrow: {
+        if (flat) {
+            drawFlatArrow(dc, r, kind, piece.part, piece.state);
+            break;
+        }
         UINT which = kind == kScrollHorizontal ? (piece.part == kScrollPartFirstArrow ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT)
                                                : (piece.part == kScrollPartFirstArrow ? DFCS_SCROLLUP : DFCS_SCROLLDOWN);
         UINT state = which | (disabled ? DFCS_INACTIVE : 0) | (pressed ? DFCS_PUSHED | DFCS_FLAT : 0) |
@@ -636,7 +700,7 @@ LRESULT barProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void *data)
         }
         if ((wp == kScrollRepeatDelayTimer || wp == kScrollRepeatTimer) && m.pressWindow == window) {
             POINT at = alongBar(window, s, m.press.kind(), cursorInWindow(window));
-            run(window, s, m.press.timer(static_cast<uint32_t>(wp), at.x, at.y));
+            run(window, s, m.press.timer(static_cast<uint32_t>(wp), pressBar(window, s, m.press.kind()), at.x, at.y));
             return 0;
         }
         break;
@@ -645,7 +709,7 @@ LRESULT barProc(HWND window, UINT msg, WPARAM wp, LPARAM lp, void *data)
             POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
             ClientToScreen(window, &at);
             at = alongBar(window, s, m.press.kind(), toWindow(window, at));
-            run(window, s, m.press.move(at.x, at.y));
+            run(window, s, m.press.move(pressBar(window, s, m.press.kind()), at.x, at.y));
             return 0;
         }
         break;
@@ -779,6 +843,11 @@ int skinScrollBarUninstall(HWND window)
         KillTimer(window, kScrollRepeatTimer);
         m.press = ScrollPress();
         m.pressWindow = nullptr;
+        s->thumbTracking = 0;
+        // The press ends with the bars: the mouse is the window's own again.
+        if (GetCapture() == window) {
+            ReleaseCapture();
+        }
     }
     if (m.hotWindow == window) {
         KillTimer(window, kScrollHoverTimer);

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,18 @@ struct SkinnerMakers {
     WindowSkinner *(*dialog)() = nullptr;
     WindowSkinner *(*control)(int32_t type, WindowSkinner *container) = nullptr;
     WindowSkinner *(*toolbar)() = nullptr;
+};
+
+// The current skin's answers to the platform's colour functions (system colour indexes
+// 0..30; any other index answers entry 0). maps is false when the skin leaves the platform's
+// colours alone; a brush may be null.
+struct SkinColorAnswers {
+    static constexpr int kCount = 31;
+    bool maps = false;
+    COLORREF colors[kCount] = {};
+    HBRUSH brushes[kCount] = {};
+    COLORREF color(int index) const { return colors[index >= 0 && index < kCount ? index : 0]; }
+    HBRUSH brush(int index) const { return brushes[index >= 0 && index < kCount ? index : 0]; }
 };
 
 class SkinManager {
@@ -69,6 +82,10 @@ public:
     // Takes the repository and makes it current; re-skins every window. False for none.
     bool makeCurrent(std::unique_ptr<SkinRepository> repository);
     SkinRepository *currentSkin();
+    // The colour answers of the current skin, read without the lock: the lock is held while
+    // skinners are sent messages, and a thread painting in answer to one asks for colours.
+    // Each set is published whole and never freed, so a reader never sees it change or go.
+    const SkinColorAnswers &colorAnswers() const { return *colorAnswers_.load(std::memory_order_acquire); }
     SkinObject *findObject(const char *name);
     // Every skinner detached and deleted, every skin deleted, an empty skin current.
     void reset();
@@ -87,11 +104,15 @@ private:
     // attach that fails takes the entry away and deletes the skinner. False for no skinner.
     bool attachNew(HWND window, WindowSkinner *skinner, SkinObject *definition);
     void sendToWatchers();
+    // Publishes the answers of the current skin (called with the lock held).
+    void publishColorAnswers();
 
     std::recursive_mutex lock_;
     std::map<HWND, WindowSkinner *> windows_;
     std::unique_ptr<SkinRepository> current_;
     std::vector<std::unique_ptr<SkinRepository>> retired_;
+    std::vector<std::unique_ptr<SkinColorAnswers>> colorAnswerSets_;
+    std::atomic<const SkinColorAnswers *> colorAnswers_;
     SkinnerMakers makers_;
     PopupTracker popupTracker_ = nullptr;
     MenuBarTracking menuBarTracking_;

@@ -30,7 +30,25 @@ SkinManager &SkinManager::instance()
     return *manager;
 }
 
-SkinManager::SkinManager() : current_(std::make_unique<SkinRepository>()) {}
+SkinManager::SkinManager() : current_(std::make_unique<SkinRepository>())
+{
+    colorAnswerSets_.push_back(std::make_unique<SkinColorAnswers>());
+    colorAnswers_.store(colorAnswerSets_.back().get());
+}
+
+void SkinManager::publishColorAnswers()
+{
+    auto answers = std::make_unique<SkinColorAnswers>();
+    if (const SysColorTableDefinition *table = current_->sysColorTable()) {
+        answers->maps = table->mapsSystemColors();
+        for (int i = 0; i < SkinColorAnswers::kCount; ++i) {
+            answers->colors[i] = table->colorFor(i);
+            answers->brushes[i] = static_cast<HBRUSH>(table->brushFor(i));
+        }
+    }
+    colorAnswers_.store(answers.get(), std::memory_order_release);
+    colorAnswerSets_.push_back(std::move(answers));
+}
 
 SkinManager::~SkinManager()
 {
@@ -286,6 +304,7 @@ bool SkinManager::makeCurrent(std::unique_ptr<SkinRepository> repository)
         // and tooltips and brushes handed out never point into freed memory.
         retired_.push_back(std::move(current_));
         current_ = std::move(repository);
+        publishColorAnswers();
         std::vector<HWND> orphans;
         for (auto &entry : windows_) {
             WindowSkinner *skinner = entry.second;
@@ -348,6 +367,7 @@ void SkinManager::reset()
     }
     deleteAllSkinners();
     current_ = std::make_unique<SkinRepository>();
+    publishColorAnswers();
     retired_.clear();
     std::lock_guard<std::mutex> watchHold(watchLock_);
     watched_.clear();

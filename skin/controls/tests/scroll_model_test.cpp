@@ -314,7 +314,8 @@ TEST(ScrollPressTest, TrackPressRepeatsAfterTheDelayThenAtTheInterval)
             }
         }
     };
-    run(press.press(pressedBar(values(0, 99, 10, 0)), 8, 150));
+    const ScrollPress::Bar bar = pressedBar(values(0, 99, 10, 0));  // a window that never scrolls
+    run(press.press(bar, 8, 150));
     ASSERT_EQ(press.part(), kScrollPartTrackAfter);
     for (now = 1; now <= 520; ++now) {
         std::vector<uint32_t> firing;
@@ -326,7 +327,7 @@ TEST(ScrollPressTest, TrackPressRepeatsAfterTheDelayThenAtTheInterval)
         for (uint32_t id : firing) {
             if (due.count(id) && due[id] == now) {
                 due[id] = now + timers[id];
-                run(press.timer(id, 8, 150));
+                run(press.timer(id, bar, 8, 150));
             }
         }
     }
@@ -339,15 +340,61 @@ TEST(ScrollPressTest, TrackPressRepeatsAfterTheDelayThenAtTheInterval)
     EXPECT_EQ(timers.count(kScrollRepeatDelayTimer), 0u);
 
     // The pointer off the pressed part: the part is drawn normal and the ticks send nothing.
-    ScrollActions off = press.timer(kScrollRepeatTimer, 8, 30);
+    ScrollActions off = press.timer(kScrollRepeatTimer, bar, 8, 30);
     EXPECT_EQ(requestsIn(off, kScrollPageAfter), 0);
     EXPECT_EQ(press.drawnPressed(), kScrollPartNone);
-    EXPECT_EQ(requestsIn(press.timer(kScrollRepeatTimer, 8, 150), kScrollPageAfter), 1);
+    EXPECT_EQ(requestsIn(press.timer(kScrollRepeatTimer, bar, 8, 150), kScrollPageAfter), 1);
 
     ScrollActions up = press.release();
     EXPECT_EQ(requestsIn(up, kScrollEnd), 1);
     EXPECT_EQ(requestsIn(up, kScrollThumbPosition), 0);
     EXPECT_FALSE(press.pressed());
+}
+
+// A window that answers each page request by scrolling: holding the track below the thumb
+// pages until the thumb reaches the pointer and stops there, as the platform's bars do; the
+// same above the thumb.
+TEST(ScrollPressTest, AHeldTrackPressStopsWhenTheThumbReachesThePointer)
+{
+    struct Case {
+        int32_t startPos;
+        int32_t pointerY;
+        int32_t request;
+    } cases[] = {{0, 150, kScrollPageAfter}, {90, 40, kScrollPageBefore}, {0, 60, kScrollPageAfter}};
+    for (const Case &c : cases) {
+        ScrollValues v = values(0, 99, 10, c.startPos);
+        ScrollPress press;
+        int32_t sent = 0;
+        std::vector<int32_t> sentFrom;  // the position each request was sent at
+        auto answer = [&](const ScrollActions &actions) {
+            for (const auto &a : actions) {
+                if (a.kind == ScrollAction::kSendRequest && a.request == c.request) {
+                    ++sent;
+                    sentFrom.push_back(v.pos);
+                    v.pos = clampScrollPos(v, static_cast<int64_t>(v.pos) + (c.request == kScrollPageAfter ? 10 : -10));
+                }
+            }
+        };
+        answer(press.press(pressedBar(v), 8, c.pointerY));
+        answer(press.timer(kScrollRepeatDelayTimer, pressedBar(v), 8, c.pointerY));
+        for (int tick = 0; tick < 40; ++tick) {
+            answer(press.timer(kScrollRepeatTimer, pressedBar(v), 8, c.pointerY));
+        }
+        const ScrollThumb thumb = scrollThumb(scrollSpan(kBar, kScrollVertical, 17), v, 8);
+        EXPECT_GE(c.pointerY, thumb.start) << c.pointerY << ": the thumb reached the pointer";
+        EXPECT_LT(c.pointerY, thumb.start + thumb.length) << c.pointerY << ": and did not pass it";
+        EXPECT_NE(v.pos, c.request == kScrollPageAfter ? 90 : 0) << "it did not page to the end";
+        // Every request went out while the pointer was still on the track beside the thumb.
+        for (int32_t from : sentFrom) {
+            ScrollValues then = v;
+            then.pos = from;
+            EXPECT_EQ(scrollHitTest(kBar, kScrollVertical, 17, then, 8, 8, c.pointerY),
+                      c.request == kScrollPageAfter ? kScrollPartTrackAfter : kScrollPartTrackBefore);
+        }
+        EXPECT_GE(sent, 2);
+        EXPECT_EQ(press.drawnPressed(), kScrollPartNone) << "the thumb under the pointer is not the part pressed";
+        EXPECT_EQ(requestsIn(press.release(), kScrollEnd), 1);
+    }
 }
 
 TEST(ScrollPressTest, ArrowsAndDisabledArrows)
@@ -363,12 +410,15 @@ TEST(ScrollPressTest, ArrowsAndDisabledArrows)
     EXPECT_FALSE(press.pressed());
 
     // An inactive bar captures a press on its track but sends nothing, also at release.
+    // An inactive bar captures a press on its track and sends nothing but the end request at
+    // the release, which every captured press ends with.
     ScrollActions idle = press.press(pressedBar(values(0, 0, 0, 0)), 8, 5);
     ASSERT_EQ(idle.size(), 1u);
     EXPECT_EQ(idle[0].kind, ScrollAction::kCapture);
-    EXPECT_TRUE(press.timer(kScrollRepeatDelayTimer, 8, 5).empty());
+    EXPECT_TRUE(press.timer(kScrollRepeatDelayTimer, pressedBar(values(0, 0, 0, 0)), 8, 5).empty());
     ScrollActions idleUp = press.release();
-    EXPECT_EQ(requestsIn(idleUp, kScrollEnd), 0);
+    EXPECT_EQ(requestsIn(idleUp, kScrollEnd), 1);
+    EXPECT_EQ(idleUp.size(), 3u) << "the capture released, the end request, the redraw";
     EXPECT_EQ(idleUp[0].kind, ScrollAction::kReleaseCapture);
 }
 
@@ -394,7 +444,7 @@ TEST(ScrollPressTest, ThumbTracksThePointerAndSnapsBackFarFromTheBar)
         {8, -49, 92, 45},
     };
     for (const Step &s : steps) {
-        ScrollActions a = press.move(s.x, s.y);
+        ScrollActions a = press.move(pressedBar(v), s.x, s.y);
         EXPECT_EQ(press.thumbStart(), s.thumbStart) << s.x << "," << s.y;
         if (s.position < 0) {
             EXPECT_TRUE(a.empty()) << s.x << "," << s.y;
@@ -407,7 +457,7 @@ TEST(ScrollPressTest, ThumbTracksThePointerAndSnapsBackFarFromTheBar)
             }
         }
     }
-    press.move(8, 230);  // 30 past the bar's end, within 48: the thumb at the end
+    press.move(pressedBar(v), 8, 230);  // 30 past the bar's end, within 48: the thumb at the end
     EXPECT_EQ(press.thumbStart(), 166);
     EXPECT_EQ(press.trackPos(), 90);
     ScrollActions up = press.release();
@@ -425,9 +475,9 @@ TEST(ScrollPressTest, ThumbPositionsCountFromTheRangeStart)
     ScrollPress press;
     ScrollValues v = values(100, 199, 10, 100);  // thumb at the top, 17..34
     press.press(pressedBar(v), 8, 20);
-    press.move(8, 20 + 149);  // to the end of the space
+    press.move(pressedBar(v), 8, 20 + 149);  // to the end of the space
     EXPECT_EQ(press.trackPos(), 190);
-    press.move(8, 20 + 75);
+    press.move(pressedBar(v), 8, 20 + 75);
     EXPECT_GE(press.trackPos(), 144);
     EXPECT_LE(press.trackPos(), 146);
 }

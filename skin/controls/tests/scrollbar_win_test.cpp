@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Request {
     DWORD at;
 };
 std::vector<Request> requests;
+// Set: the window really scrolls, answering each line and page request by moving its bar.
+bool answerByScrolling = false;
 
 void moveBy(HWND w, int delta)
 {
@@ -72,9 +75,14 @@ void moveBy(HWND w, int delta)
 LRESULT CALLBACK listProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
-    case WM_VSCROLL:
+    case WM_VSCROLL: {
         requests.push_back(Request{LOWORD(wp), static_cast<short>(HIWORD(wp)), GetTickCount()});
+        const int steps[] = {-1, 1, -10, 10};
+        if (answerByScrolling && LOWORD(wp) <= SB_PAGEDOWN) {
+            moveBy(w, steps[LOWORD(wp)]);
+        }
         return 0;
+    }
     case WM_KEYDOWN:
         if (wp == VK_NEXT) {
             moveBy(w, 10);
@@ -292,6 +300,136 @@ TEST_F(BarsInMode, PatchingFollowsTheMode)
     }
 }
 
+// Another in-process patcher that chains onto a patched entry, as instrumentation does: it
+// moves the entry's first instruction (our jump) into a block of its own that counts the
+// call and goes on, and writes its own jump over the entry.
+class ChainedPatch {
+public:
+    explicit ChainedPatch(uint8_t *entry) : entry_(entry)
+    {
+        block_ = static_cast<uint8_t *>(VirtualAlloc(nullptr, 64, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+        if (!block_ || entry_[0] != 0xE9) {
+            return;
+        }
+        std::memcpy(saved_, entry_, 5);
+        int32_t rel;
+        std::memcpy(&rel, entry_ + 1, 4);
+        const uint32_t target = address(entry_) + 5 + static_cast<uint32_t>(rel);
+        uint8_t *p = block_;
+        *p++ = 0xFF;  // inc dword ptr [count]
+        *p++ = 0x05;
+        put(p, address(&count));
+        *p++ = 0xE9;  // the moved jump, to where it went before
+        put(p, target - (address(p) + 4));
+        uint8_t jump[5] = {0xE9};
+        const uint32_t toBlock = address(block_) - (address(entry_) + 5);
+        std::memcpy(jump + 1, &toBlock, 4);
+        chained_ = write(jump);
+    }
+    ~ChainedPatch()
+    {
+        unchain();
+        if (block_) VirtualFree(block_, 0, MEM_RELEASE);
+    }
+    bool chained() const { return chained_; }
+    void unchain()
+    {
+        if (chained_) chained_ = !write(saved_);
+    }
+    volatile LONG count = 0;
+
+private:
+    static uint32_t address(const volatile void *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+    static void put(uint8_t *&p, uint32_t v)
+    {
+        std::memcpy(p, &v, 4);
+        p += 4;
+    }
+    bool write(const uint8_t *bytes)
+    {
+        DWORD old = 0;
+        if (!VirtualProtect(entry_, 5, PAGE_EXECUTE_READWRITE, &old)) return false;
+        std::memcpy(entry_, bytes, 5);
+        VirtualProtect(entry_, 5, old, &old);
+        FlushInstructionCache(GetCurrentProcess(), entry_, 5);
+        return true;
+    }
+    uint8_t *entry_;
+    uint8_t *block_ = nullptr;
+    uint8_t saved_[5] = {};
+    bool chained_ = false;
+};
+
+LRESULT CALLBACK plainProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, msg, wp, lp); }
+
+TEST_F(BarsInMode, AStopAfterAnotherPatcherChainedOnLeavesEveryFunctionWorking)
+{
+    if (skinInterceptionFor(skinEnginePlatformClass()) != kInterceptEntries) {
+        GTEST_SKIP() << "only entries are patched in place";
+    }
+    const COLORREF platformCaption = skinRealScrollFunctions().getSysColor(COLOR_ACTIVECAPTION);
+    ASSERT_NE(platformCaption, skinSystemColor(COLOR_ACTIVECAPTION)) << "the skin must change the colour it is read by";
+    std::vector<std::unique_ptr<ChainedPatch>> chains;
+    for (const char *name : kNames) {
+        auto *entry = const_cast<uint8_t *>(static_cast<const uint8_t *>(skinInterceptedEntry(name)));
+        ASSERT_NE(entry, nullptr) << name;
+        chains.push_back(std::make_unique<ChainedPatch>(entry));
+        ASSERT_TRUE(chains.back()->chained()) << name;
+    }
+    skinShutdown();
+    EXPECT_EQ(skinPatchedEntryCount(), 10) << "entries that another patcher chained onto stay patched";
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = plainProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"WordmereBarsTestPlain";
+    RegisterClassW(&wc);
+    HWND w = CreateWindowExW(0, wc.lpszClassName, L"plain", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 200, nullptr,
+                             nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(w, nullptr);
+    // Every function, through the chain, the stopped replacement and the stub.
+    EXPECT_TRUE(SetScrollRange(w, SB_VERT, 0, 99, FALSE));
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_PAGE;
+    si.nPage = 10;
+    SetScrollInfo(w, SB_VERT, &si, FALSE);
+    SetScrollPos(w, SB_VERT, 30, FALSE);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 30);
+    int low = -1, high = -1;
+    EXPECT_TRUE(GetScrollRange(w, SB_VERT, &low, &high));
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 99);
+    si.fMask = SIF_ALL;
+    EXPECT_TRUE(GetScrollInfo(w, SB_VERT, &si));
+    EXPECT_EQ(si.nPage, 10u);
+    EXPECT_EQ(si.nPos, 30);
+    EnableScrollBar(w, SB_VERT, ESB_DISABLE_BOTH);
+    EXPECT_TRUE(ShowScrollBar(w, SB_HORZ, FALSE));
+    EXPECT_EQ(GetWindowLongW(w, GWL_STYLE) & WS_HSCROLL, 0) << "the platform's ShowScrollBar ran";
+    EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), platformCaption) << "the platform's colour once stopped";
+    LOGBRUSH lb{};
+    ASSERT_TRUE(GetObjectW(GetSysColorBrush(COLOR_ACTIVECAPTION), sizeof lb, &lb));
+    EXPECT_EQ(lb.lbColor, platformCaption);
+    DestroyWindow(w);
+    for (size_t i = 0; i < chains.size(); ++i) {
+        EXPECT_GE(chains[i]->count, 1) << kNames[i] << " went through the other patcher's block";
+    }
+
+    // Once the other patcher leaves, a new start and stop give every entry back.
+    for (auto &chain : chains) {
+        chain->unchain();
+    }
+    ASSERT_TRUE(startWithDefaultSkin());
+    EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), RGB(0x2F, 0x5D, 0x8C)) << "served again";
+    skinShutdown();
+    EXPECT_EQ(skinPatchedEntryCount(), 0);
+    for (const auto &bytes : readEntries().bytes) {
+        EXPECT_NE(bytes[0], 0xE9);
+    }
+    ASSERT_TRUE(startWithDefaultSkin());
+}
+
 TEST_F(BarsInMode, TheBarFollowsKeysAndTheWheelAndIsDrawnFromTheSkin)
 {
     HWND w = makeList();
@@ -394,6 +532,59 @@ TEST_F(BarsInMode, ClicksSendTheRightRequestsWithRepeatAndSnapBack)
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[requests.size() - 2].code, SB_THUMBPOSITION);
     EXPECT_EQ(requests.back().code, SB_ENDSCROLL);
+    DestroyWindow(w);
+}
+
+TEST_F(BarsInMode, AHeldTrackPressPagesUntilTheThumbReachesThePointer)
+{
+    if (!skinPlatformHasSkinnedScrollBars(skinEnginePlatformClass())) {
+        GTEST_SKIP() << "the platform's own bars on this class";
+    }
+    HWND w = makeList();
+    ASSERT_EQ(skinAttachScrollBars(w, SB_VERT), 1);
+    answerByScrolling = true;
+    struct Quiet {
+        ~Quiet() { answerByScrolling = false; }
+    } quiet;
+    SetScrollPos(w, SB_VERT, 0, TRUE);
+    pumpFor(200);
+    RECT bar = barOnScreen(w);
+    const int x = (bar.left + bar.right) / 2;
+    const int space = (bar.bottom - bar.top) - 32;
+    const int thumb = MulDiv(10, space, 100);
+    const int pointer = bar.top + 16 + space * 6 / 10;  // on the track, well above its end
+    auto thumbHolds = [&](int pos) {
+        const int start = bar.top + 16 + MulDiv(pos, space - thumb, 90);
+        return pointer >= start && pointer < start + thumb;
+    };
+    requests.clear();
+    SetCursorPos(x, pointer);
+    SendMessageW(w, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(x, pointer));
+    // Long enough for every page to the end and more; it must stop on its own before.
+    const DWORD until = GetTickCount() + 1500 * timeScale();
+    while (!thumbHolds(GetScrollPos(w, SB_VERT)) && static_cast<int>(until - GetTickCount()) > 0) {
+        pumpFor(20);
+    }
+    ASSERT_TRUE(thumbHolds(GetScrollPos(w, SB_VERT))) << "position " << GetScrollPos(w, SB_VERT);
+    const size_t pagesAtStop = requests.size();
+    pumpFor(500);  // nine more repeat periods
+    EXPECT_EQ(requests.size(), pagesAtStop) << "no page once the thumb is under the pointer";
+    const int stoppedAt = GetScrollPos(w, SB_VERT);
+    EXPECT_LT(stoppedAt, 90) << "it did not page to the end";
+    EXPECT_TRUE(thumbHolds(stoppedAt));
+    for (const Request &r : requests) {
+        EXPECT_EQ(r.code, SB_PAGEDOWN);
+    }
+    SendMessageW(w, WM_LBUTTONUP, 0, 0);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().code, SB_ENDSCROLL);
+    EXPECT_NE(GetCapture(), w);
+
+    // Taking the bars away during a press gives the mouse back.
+    SendMessageW(w, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(x, bar.bottom - 5));
+    EXPECT_EQ(GetCapture(), w);
+    EXPECT_EQ(skinScrollBarUninstall(w), 0);
+    EXPECT_NE(GetCapture(), w) << "uninstalled during a press";
     DestroyWindow(w);
 }
 
