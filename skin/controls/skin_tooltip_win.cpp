@@ -139,7 +139,7 @@ void SkinTooltip::carryOut(int32_t action)
         }
         tracking_ = false;
         if (action == kTooltipArmShow && window_)
-            SetTimer(window_, kTooltipShowTimer, static_cast<UINT>(definition().showDelay), nullptr);
+            SetTimer(window_, kTooltipShowTimer, tooltipDelayMs(definition().showDelay), nullptr);
         break;
     case kTooltipShow: showNow(); break;
     default: break;  // waiting: the show timer asks again at its next period
@@ -182,7 +182,7 @@ void SkinTooltip::showNow()
     SetWindowPos(window_, HWND_TOPMOST, r.left, r.top, r.width(), r.height(),
                  SWP_NOCOPYBITS | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, FALSE);
-    SetTimer(window_, kTooltipHideTimer, static_cast<UINT>(definition().hideDelay), nullptr);
+    SetTimer(window_, kTooltipHideTimer, tooltipDelayMs(definition().hideDelay), nullptr);
 }
 
 void SkinTooltip::paint()

@@ -1,5 +1,7 @@
 #include "tooltip_rules.h"
 
+#include <algorithm>
+
 SkinRect tooltipRectAt(int32_t placement, int32_t anchorX, int32_t anchorY, int32_t width, int32_t height)
 {
     int32_t left = anchorX + kTooltipSideGap;
@@ -79,4 +81,9 @@ int32_t TooltipTimeline::hide()
 {
     state_ = kTooltipHidden;
     return kTooltipHide;
+}
+
+uint32_t tooltipDelayMs(int32_t fromSkin)
+{
+    return static_cast<uint32_t>(std::min(std::max(fromSkin, kTooltipShortestDelayMs), kTooltipLongestDelayMs));
 }

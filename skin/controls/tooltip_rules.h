@@ -31,6 +31,12 @@ constexpr int32_t kTooltipBelowGap = 22;  // clears the arrow cursor
 constexpr uintptr_t kTooltipShowTimer = 1000;
 constexpr uintptr_t kTooltipHideTimer = 1010;
 
+// The show and hide delays come from the skin file: any value, negative or absurd, is brought
+// into this range (milliseconds) before it reaches a timer.
+constexpr int32_t kTooltipShortestDelayMs = 10;
+constexpr int32_t kTooltipLongestDelayMs = 60000;
+uint32_t tooltipDelayMs(int32_t fromSkin);
+
 // The rectangle of a w x h tooltip at the anchor under one placement code (an unknown code
 // places as code 0).
 SkinRect tooltipRectAt(int32_t placement, int32_t anchorX, int32_t anchorY, int32_t width, int32_t height);

@@ -98,3 +98,16 @@ TEST(TooltipTimeline, AProviderWithNoTextIsAskedAgainAtEveryPeriod)
 }
 
 }  // namespace
+
+// Delays read from a skin file are outside bytes: never a timer of weeks, never a negative one.
+TEST(TooltipDelays, ValuesFromTheSkinAreBroughtIntoASaneRange)
+{
+    const struct {
+        int32_t fromSkin;
+        uint32_t ms;
+    } cases[] = {{1000, 1000}, {8000, 8000}, {0, 10}, {-1, 10}, {INT32_MIN, 10}, {60000, 60000},
+                 {60001, 60000}, {2073600000, 60000}, {INT32_MAX, 60000}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(tooltipDelayMs(c.fromSkin), c.ms) << c.fromSkin;
+    }
+}
