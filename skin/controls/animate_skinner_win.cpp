@@ -180,7 +180,7 @@ void AnimateSkinner::drawClipFrame(HDC dc, int32_t frame)
 
 void AnimateSkinner::paint(HDC dc)
 {
-    if (playback_.player().isOpen()) {
+    if (playback_.player().isOpen() && !playback_.threadAlive()) {
         drawClipFrame(dc, playback_.currentFrame());
     }
 }
@@ -204,8 +204,9 @@ LRESULT AnimateSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window_, &ps);
-        // While playing, the playback thread draws every frame itself.
-        if (dc != nullptr && !playback_.playing()) {
+        // While playing, the playback thread draws every frame itself; a thread finishing
+        // its last frame after a stop keeps the clip to itself until it ends.
+        if (dc != nullptr && !playback_.playing() && !playback_.threadAlive()) {
             keepBackground();
             if (playback_.player().isOpen()) {
                 drawClipFrame(dc, playback_.currentFrame());

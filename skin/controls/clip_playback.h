@@ -2,7 +2,9 @@
 // animation control plays it. Clips come from a file or from an "AVI" resource; a resource is
 // checked, written to a temporary file of a unique name for the video library, and that file
 // is deleted as soon as the library lets it go (at once, or when the clip is closed). A stop
-// waits until the playback thread has ended, so nothing draws after it. Windows only.
+// waits at most a second for the playback thread; a thread still inside a frame then finishes
+// that frame by itself, and nothing it draws with is touched or freed (no new play, no paint
+// from the clip, no close) until it has ended. Windows only.
 #ifndef WORDMERE_SKIN_CONTROLS_CLIP_PLAYBACK_H
 #define WORDMERE_SKIN_CONTROLS_CLIP_PLAYBACK_H
 
@@ -40,9 +42,14 @@ public:
 
     // Plays the clip (see AnimationSequence::play); true when a playback thread started.
     bool play(int32_t repeat, uint32_t packedRange);
-    // Stops a running playback and waits for its thread; true when one was running.
+    // Stops a running playback and waits for its thread, at most kStopWaitMs; true when one
+    // was running.
+    static constexpr DWORD kStopWaitMs = 1000;
     bool stop();
     bool playing() const { return playing_.load(); }
+    // A playback thread still exists (playing, or finishing the frame it was in at a stop):
+    // the owner then leaves the clip to it and does not draw from it.
+    bool threadAlive() const;
 
     // The frame shown; read it only while not playing.
     int32_t currentFrame() const { return sequence_.currentFrame(); }
@@ -56,8 +63,10 @@ private:
     static DWORD WINAPI threadMain(void *self);
     void run();
     bool openResource(HMODULE module, const wchar_t *name);
-    // Waits for a thread that ended by itself and lets its handle go.
+    // Waits for a thread that was told to stop or ended by itself and lets its handle go.
     void joinThread();
+    // The same, for at most ms; false when the thread is still there.
+    bool joinThreadWithin(DWORD ms);
     void deleteTemporaryFile();
 
     ClipPlaybackTarget &target_;

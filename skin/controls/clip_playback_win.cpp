@@ -129,18 +129,33 @@ bool ClipPlayback::stop()
     if (!playing_.exchange(false))
         return false;
     SetEvent(stopEvent_);
-    joinThread();
+    // A thread still inside a frame after the wait ends by itself: the event stays set for it,
+    // and whatever would touch what it draws with joins it first.
+    joinThreadWithin(kStopWaitMs);
+    return true;
+}
+
+bool ClipPlayback::threadAlive() const
+{
+    return thread_ && WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT;
+}
+
+bool ClipPlayback::joinThreadWithin(DWORD ms)
+{
+    if (!thread_)
+        return true;
+    if (WaitForSingleObject(thread_, ms) != WAIT_OBJECT_0)
+        return false;
+    CloseHandle(thread_);
+    thread_ = nullptr;
     return true;
 }
 
 void ClipPlayback::joinThread()
 {
-    if (!thread_)
-        return;
-    // The thread never waits for this one (it draws through its own DC), so this wait ends.
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+    // The thread was told to stop (or ended): it finishes at most the frame it is in, and it
+    // never waits for this thread (it draws through its own DC), so this wait ends.
+    joinThreadWithin(INFINITE);
 }
 
 DWORD WINAPI ClipPlayback::threadMain(void *self)

@@ -49,10 +49,16 @@ public:
     HWND clipWindow() override { return window_; }
     void drawClipFrame(HDC dc, int32_t frame) override
     {
+        inDraw = true;
         if (ClipPlayback *p = playback.load())
             p->drawFrame(dc, frame);
-        std::lock_guard<std::mutex> lock(mutex_);
-        drawn_.push_back(frame);
+        if (slowDrawMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(slowDrawMs.load()));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            drawn_.push_back(frame);
+        }
+        inDraw = false;
     }
     std::vector<int32_t> drawn()
     {
@@ -61,6 +67,8 @@ public:
     }
 
     std::atomic<ClipPlayback *> playback{nullptr};
+    std::atomic<int> slowDrawMs{0};  // a frame that takes this long to draw
+    std::atomic<bool> inDraw{false};
 
 private:
     HWND window_;
@@ -180,6 +188,38 @@ TEST(ClipPlayback, AStopWaitsForTheThreadSoNothingDrawsAfterIt)
     size_t drawnAtEnd = window.drawn().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(300 * timeScale()));
     EXPECT_EQ(window.drawn().size(), drawnAtEnd);
+}
+
+// A frame that takes longer to draw than a stop waits: the stop returns after a second, the
+// thread finishes that frame by itself and draws no other, and the clip is not closed under it.
+TEST(ClipPlayback, AStopWaitsASecondAtMostAndTheClipOutlivesTheFrameInDrawing)
+{
+    ClipWindow window;
+    {
+        ClipPlayback playback(window);
+        window.playback = &playback;
+        ASSERT_TRUE(playback.open(GetModuleHandleW(nullptr), kGoodClip));
+        window.slowDrawMs = 2500 * timeScale();
+        ASSERT_TRUE(playback.play(kRepeatForever, MAKELONG(0, 0xFFFF)));
+        ASSERT_TRUE(pumpUntil([&] { return window.inDraw.load(); }, 5000));
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_TRUE(playback.stop());
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count();
+        EXPECT_GE(waited, 900);
+        EXPECT_LT(waited, 1000 + 500 * timeScale()) << "the stop waits a second at most";
+        EXPECT_FALSE(playback.playing());
+        EXPECT_TRUE(window.inDraw.load()) << "the frame is still being drawn";
+        EXPECT_TRUE(playback.threadAlive());
+        EXPECT_TRUE(playback.player().isOpen());
+        // Closing waits for the frame in drawing: the player goes only after it.
+        playback.close();
+        EXPECT_FALSE(window.inDraw.load()) << "closed under a frame in drawing";
+        EXPECT_FALSE(playback.threadAlive());
+        EXPECT_EQ(window.drawn().size(), 1u) << "no frame after the stop";
+        window.slowDrawMs = 0;
+        window.playback = nullptr;
+    }
 }
 
 TEST(ClipPlayback, RefusesDamagedAndMissingClipsWithoutLeavingFiles)
