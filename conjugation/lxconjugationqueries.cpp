@@ -356,7 +356,7 @@ void LXConjugator::getConjugationDisplayText(const LXVerb &verb, uint32_t separa
         }
         if (reflexive && tense == 94) {
             // The affirmative imperative puts the pronoun after the verb: "lave-toi",
-            // "lavons-nous" (never "te lave").
+            // "lavons-nous"; the pronoun in front ("te lave") is no imperative in French.
             s += *f;
             appendUtf8(s, person == 38 ? "-toi" : person == 40 ? "-nous" : person == 41 ? "-vous" : "");
             shown.push_back(s);
@@ -364,7 +364,9 @@ void LXConjugator::getConjugationDisplayText(const LXVerb &verb, uint32_t separa
         }
         if (reflexive && person != 43) {
             // The pronoun elides before a vowel or a mute h of what follows it, which in a
-            // compound tense is the auxiliary.
+            // compound tense is the auxiliary. Eliding by person there instead (always
+            // for tu and il) would write "t'seras lavé" and "s'serait lavé": French elides
+            // only before a vowel sound.
             bool elide = person != 40 && person != 41 && beginsElidable(*f, aspirateH);
             switch (person) {
             case 37: appendUtf8(s, elide ? "m'" : "me "); break;

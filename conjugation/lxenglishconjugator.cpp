@@ -106,7 +106,9 @@ bool LXConjugator::conjugateEnglish(const LXVerb &verb, uint32_t tense, uint32_t
     if (verb.model == LXEnglishModelInvariable) {
         // The modals: tense 81 is the verb's own past ("could"), or the verb itself for
         // one without ("must"); a modal has no participles; every other tense is the
-        // verb itself.
+        // verb itself. Read literally, an own past would take every form from "can" and
+        // give none for 81, and "must" would be its own participle: both plainly wrong
+        // English, so the past comes from the entry and the participles are left out.
         if (tense == 81 && findEntry(verb.entries, 81, own))
             addSplit(own, list);
         else if (tense != 74 && tense != 75)

@@ -80,3 +80,74 @@ TEST(RuleModels, ItalianVerbsTakeTheRegularModelWithARule)
 }
 
 } // namespace
+
+namespace {
+
+ModuleVerb present(const char *infinitive, uint32_t model, std::vector<std::string> forms)
+{
+    ModuleVerb v;
+    v.verb.model = model;
+    v.verb.infinitive = text(infinitive);
+    for (uint32_t person = 37; person <= 42; ++person)
+        v.forms[std::make_pair(80u, person)] = {forms[person - 37]};
+    return v;
+}
+
+LXModelCache presentModel(uint32_t number, const char *ending, std::vector<const char *> endings)
+{
+    LXModelCache m;
+    m.model = number;
+    m.features.push_back(LXCodeText(LXFeatureModelEnding, text(ending)));
+    LXTenseInfo present;
+    present.tense = 80;
+    for (uint32_t person = 37; person <= 42; ++person)
+        present.persons.push_back(LXCodeText(person, text(endings[person - 37])));
+    m.tenses.push_back(present);
+    return m;
+}
+
+} // namespace
+
+// The regrouping on a small set: the regular model takes the verb its template gave a stem
+// change of its own, the emptied template goes, the auxiliary keeps its number and the
+// others close up around it.
+TEST(RuleModels, RegroupingRenumbersAroundTheAuxiliaries)
+{
+    std::vector<TenseRow> rows;
+    std::string error;
+    ASSERT_TRUE(readTenseTable(std::string(WORDMERE_SOURCE_DIR) + "/tools/lxcbuild/data/tenses.txt", "fr", rows, error))
+        << error;
+    std::map<uint32_t, LXModelCache> models;
+    models[1] = presentModel(1, "avoir", {"ai", "as", "a", "avons", "avez", "ont"});
+    models[3] = presentModel(3, "er", {"e", "es", "e", "ons", "ez", "ent"});
+    models[4] = presentModel(4, "cer", {"ce", "ces", "ce", "çons", "cez", "cent"});
+    models[5] = presentModel(5, "ger", {"ge", "ges", "ge", "geons", "gez", "gent"});
+    models[6] = presentModel(6, "oir", {"ois", "ois", "oit", "evons", "evez", "oivent"});
+    std::vector<ModuleVerb> verbs = {
+        present("avoir", 1, {"ai", "as", "a", "avons", "avez", "ont"}),
+        present("aimer", 3, {"aime", "aimes", "aime", "aimons", "aimez", "aiment"}),
+        present("chanter", 3, {"chante", "chantes", "chante", "chantons", "chantez", "chantent"}),
+        present("placer", 4, {"place", "places", "place", "plaçons", "placez", "placent"}),
+        present("manger", 5, {"mange", "manges", "mange", "mangeons", "mangez", "mangent"}),
+    };
+    std::map<int, RuleUse> use;
+    ASSERT_TRUE(useSpellingRules(LXFrench, rows, {1, 2}, models, verbs, use, error)) << error;
+    // 1 stays; 3 (aimer) becomes 3 and 5 (manger) 4, since 2 is kept for the other
+    // auxiliary; 6 had no verb and stays as 5; the rule model is 6; 4 lost placer and goes.
+    ASSERT_EQ(models.size(), 5u);
+    EXPECT_EQ(verbs[0].verb.model, 1u);
+    EXPECT_EQ(verbs[1].verb.model, 3u);
+    EXPECT_EQ(verbs[2].verb.model, 3u);
+    EXPECT_EQ(verbs[4].verb.model, 4u);
+    EXPECT_EQ(verbs[3].verb.model, 6u);
+    for (const auto &m : models)
+        EXPECT_EQ(m.second.model, m.first);
+    lxstring ending, rule;
+    EXPECT_TRUE(findEntry(models[6].features, LXFeatureModelEnding, ending));
+    EXPECT_EQ(utf8(ending), "er");
+    ASSERT_TRUE(findEntry(models[6].features, LXFeatureSpellingRule, rule));
+    EXPECT_EQ(rule[0], spellingRuleValue(LXFrench, 0));
+    EXPECT_EQ(utf8(models[5].features.begin()->second), "oir");
+    EXPECT_EQ(use[0].models, 1u);
+    EXPECT_EQ(use[0].verbs, 1u);
+}
