@@ -27,18 +27,6 @@ std::string lower(std::string s)
     return s;
 }
 
-uint32_t featureOf(FreeDictNoteKind kind)
-{
-    switch (kind) {
-    case FreeDictSynonyms: return LXFeatureSynonyms;
-    case FreeDictAntonyms: return LXFeatureOpposites;
-    case FreeDictSeeAlso: return LXFeatureSeeAlso;
-    case FreeDictNote: return LXFeatureUsage;
-    case FreeDictExample: return LXFeatureExample;
-    }
-    return LXFeatureUsage;
-}
-
 struct Source {
     std::string base;
     LXLanguage from = LXLanguageNone;
@@ -101,36 +89,153 @@ uint32_t freedictPartOfSpeechCode(const std::string &mark)
     return 13;   // known to the module, of no class the engine tells apart
 }
 
+namespace {
+
+bool hasFeatureText(const LXFeatureList &features, uint32_t code, const lxstring &text)
+{
+    for (LXFeatureList::const_iterator f = features.begin(); !f.isAtEnd(); ++f) {
+        if (f->first == code && f->second == text)
+            return true;
+    }
+    return false;
+}
+
+void addTermFeatureOnce(LXTerm &term, uint32_t code, const std::string &text)
+{
+    lxstring t = u8(text);
+    if (!hasFeatureText(term.getFeatures(), code, t))
+        term.addFeature(code, t);
+}
+
+// A definition without text that carries features: the expander writes its features
+// after the definitions before it, in their own codes. A usage starts a paragraph.
+LXDefinition carrier()
+{
+    LXDefinition d;
+    d.setText(lxstring(LXEncodingUtf8));
+    d.setPartOfSpeechCode(1);
+    return d;
+}
+
+// The notes of a sense that go on paragraphs of their own: its notes joined in one, each
+// example in its own, its references in one, as the source lists them.
+void addParagraphs(const FreeDictNotes &notes, LXTerm &term)
+{
+    LXDefinition usage = carrier();
+    LXDefinition references = carrier();
+    std::vector<LXDefinition> examples;
+    for (const auto &n : notes) {
+        if (n.first == FreeDictNote) {
+            usage.addFeature(LXFeatureUsage, u8(n.second));
+        } else if (n.first == FreeDictExample) {
+            examples.push_back(carrier());
+            examples.back().addFeature(LXFeatureUsage, u8(n.second));
+        } else if (n.first == FreeDictSeeAlso) {
+            references.addFeature(LXFeatureUsage, u8("see: " + n.second));
+        }
+    }
+    if (!usage.getFeatures().empty())
+        term.addDefinition(usage);
+    for (const LXDefinition &e : examples)
+        term.addDefinition(e);
+    if (!references.getFeatures().empty())
+        term.addDefinition(references);
+}
+
+bool hasDetails(const FreeDictSense &s)
+{
+    return !s.notes.empty();
+}
+
+} // namespace
+
 void freedictTerm(const FreeDictArticle &a, LXLanguage from, LXLanguage to, const BuildOptions &o, LXTerm &term)
 {
+    freedictTerm(std::vector<FreeDictArticle>(1, a), from, to, o, term);
+}
+
+void freedictTerm(const std::vector<FreeDictArticle> &articles, LXLanguage from, LXLanguage to,
+                  const BuildOptions &o, LXTerm &term)
+{
     term.clear();
+    if (articles.empty())
+        return;
+    const FreeDictArticle &head = articles.front();
     term.setLanguage(from);
     term.setTranslationLanguage(to);
-    term.setHeadword(u8(a.headword));
-    term.setPartOfSpeechName(u8(a.partOfSpeech));
-    term.setPartOfSpeechCode(freedictPartOfSpeechCode(a.partOfSpeech));
-    if (o.pronunciations) {
-        for (const std::string &p : a.pronunciations)
-            term.addFeature(LXFeaturePronunciation, u8(p));
-    }
-    for (const std::string &alt : a.alternatives)
-        term.addFeature(LXFeatureAlternative, u8(alt));
-    if (o.notes) {
-        for (const auto &n : a.notes)
-            term.addFeature(featureOf(n.first), u8(n.second));
-    }
-    for (const FreeDictSense &s : a.senses) {
-        LXDefinition d;
-        d.setText(u8(s.text));
-        d.setPartOfSpeechName(u8(s.partOfSpeech));
-        d.setPartOfSpeechCode(freedictPartOfSpeechCode(s.partOfSpeech));
-        if (o.explanations) {
-            for (const std::string &l : s.labels)
-                d.addFeature(LXFeatureLabel, u8(l));
-            for (const std::string &g : s.glosses)
-                d.addFeature(LXFeatureExplanation, u8(g));
+    term.setHeadword(u8(head.headword));
+    term.setPartOfSpeechName(u8(head.partOfSpeech));
+    term.setPartOfSpeechCode(freedictPartOfSpeechCode(head.partOfSpeech));
+
+    // The senses of all articles in the source's order; notes written before any sense
+    // line go with the article's first sense.
+    std::vector<FreeDictSense> senses;
+    for (const FreeDictArticle &a : articles) {
+        if (o.pronunciations) {
+            for (const std::string &p : a.pronunciations)
+                addTermFeatureOnce(term, LXFeaturePronunciation, p);
         }
-        term.addDefinition(d);
+        for (const std::string &alt : a.alternatives)
+            addTermFeatureOnce(term, LXFeatureAlternative, alt);
+        size_t first = senses.size();
+        senses.insert(senses.end(), a.senses.begin(), a.senses.end());
+        if (a.notes.empty())
+            continue;
+        // An article of examples alone ("falloir": "Il faut que ...") is a sense without translations.
+        if (first == senses.size())
+            senses.emplace_back();
+        senses[first].notes.insert(senses[first].notes.begin(), a.notes.begin(), a.notes.end());
+    }
+
+    // Several senses with notes under them are numbered, each in a paragraph of its own,
+    // so that a sense's notes never run into the next sense's translations.
+    bool numbered = false;
+    if (o.notes && senses.size() > 1) {
+        for (const FreeDictSense &s : senses)
+            numbered = numbered || hasDetails(s);
+    }
+    if (numbered)
+        term.addFeature(LXFeatureSenseParagraphs, lxstring(LXEncodingUtf8));
+
+    for (const FreeDictSense &s : senses) {
+        // Each translation is a definition with its own marks and labels; the line's
+        // explanations and synonyms follow its last translation.
+        for (size_t i = 0; i < s.translations.size(); ++i) {
+            const FreeDictTranslation &t = s.translations[i];
+            LXDefinition d;
+            d.setText(u8(t.text));
+            d.setPartOfSpeechName(u8(t.mark));
+            d.setPartOfSpeechCode(freedictPartOfSpeechCode(t.mark));
+            if (i == 0 && numbered)
+                d.addFeature(LXFeatureNumberedSense, lxstring(LXEncodingUtf8));
+            if (o.explanations) {
+                for (const std::string &l : t.labels)
+                    d.addFeature(LXFeatureLabel, u8(l));
+            }
+            if (i + 1 == s.translations.size()) {
+                if (o.explanations) {
+                    for (const std::string &g : s.glosses)
+                        d.addFeature(LXFeatureExplanation, u8(g));
+                }
+                if (o.notes) {
+                    for (const auto &n : s.notes) {
+                        if (n.first == FreeDictSynonyms)
+                            d.addFeature(LXFeatureSynonyms, u8(n.second));
+                    }
+                }
+            }
+            term.addDefinition(d);
+        }
+        if (!o.notes)
+            continue;
+        LXDefinition opposites = carrier();
+        for (const auto &n : s.notes) {
+            if (n.first == FreeDictAntonyms)
+                opposites.addFeature(LXFeatureOpposites, u8(n.second));
+        }
+        if (!opposites.getFeatures().empty())
+            term.addDefinition(opposites);
+        addParagraphs(s.notes, term);
     }
 }
 
@@ -201,19 +306,21 @@ bool buildModule(const BuildOptions &options, LXCompressor *compressor, LXTokeni
                          });
         for (size_t i = 0; i < order.size();) {
             size_t j = i;
-            LXTerm term;
+            std::vector<FreeDictArticle> group;
+            std::vector<std::string> texts;
             while (j < order.size() && order[j].first == order[i].first) {
-                FreeDictArticle a;
-                freedictParseArticle(s.db.article(lines[order[j].second]), a);
-                markInferredVerb(a, s.from, verbs);
-                LXTerm one;
-                freedictTerm(a, s.from, s.to, options, one);
-                if (j == i)
-                    term = one;
-                else
-                    term.merge(one);
+                // The index lists some articles twice under one headword: one sense each.
+                std::string text = s.db.article(lines[order[j].second]);
+                if (std::find(texts.begin(), texts.end(), text) == texts.end()) {
+                    texts.push_back(text);
+                    group.emplace_back();
+                    freedictParseArticle(text, group.back());
+                    markInferredVerb(group.back(), s.from, verbs);
+                }
                 ++j;
             }
+            LXTerm term;
+            freedictTerm(group, s.from, s.to, options, term);
             std::string why;
             if (!writer.addTerm(term, why)) {
                 error = s.db.indexPath() + ":" + std::to_string(lines[order[i].second].line) + ": " + why;

@@ -54,6 +54,12 @@ uint32_t freedictPartOfSpeechCode(const std::string &mark);
 // The term an article becomes (no search key yet: the module writer makes it).
 void freedictTerm(const FreeDictArticle &article, LXLanguage from, LXLanguage to, const BuildOptions &options,
                   LXTerm &term);
+// The one term of several articles of a headword and mark, their senses in the given order:
+// each translation a definition with its own marks, the line's labels and synonyms on its
+// last translation, its notes, examples and references in paragraphs after it; several
+// senses with notes are numbered.
+void freedictTerm(const std::vector<FreeDictArticle> &articles, LXLanguage from, LXLanguage to,
+                  const BuildOptions &options, LXTerm &term);
 
 // Writes the dictionary to options.output. One module holds at most 16 MiB of compressed
 // terms (its blocks are addressed in 24 bits); a larger dictionary becomes as few

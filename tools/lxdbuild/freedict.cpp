@@ -228,6 +228,93 @@ std::string unbrace(const std::string &s)
     return squeeze(out);
 }
 
+// The blank left in front of a comma or semicolon by a removed mark: "Haus <neut> , Heim".
+std::string tidyPunctuation(const std::string &text)
+{
+    std::string tidy;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && i + 1 < text.size() && (text[i + 1] == ',' || text[i + 1] == ';'))
+            continue;
+        tidy += text[i];
+    }
+    return tidy;
+}
+
+// Takes the bracketed labels out of a text, each replaced by a blank: short, not nested,
+// not a bare sense reference such as [1].
+std::string takeLabels(const std::string &s, std::vector<std::string> &labels)
+{
+    std::string rest;
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == '[') {
+            size_t q = s.find(']', i + 1);
+            if (q != std::string::npos && q - i - 1 <= 30 && q > i + 1) {
+                std::string inner = s.substr(i + 1, q - i - 1);
+                bool ok = inner.find('[') == std::string::npos;
+                bool digits = true;
+                for (char c : inner)
+                    digits = digits && isDigit(c);
+                if (ok && !digits) {
+                    labels.push_back(trim(inner));
+                    rest += ' ';
+                    i = q + 1;
+                    continue;
+                }
+            }
+        }
+        rest += s[i++];
+    }
+    return rest;
+}
+
+// One translation: its "<mark>" groups and "[label]"s taken out.
+FreeDictTranslation parseTranslation(const std::string &labelled)
+{
+    FreeDictTranslation t;
+    const std::string piece = takeLabels(labelled, t.labels);
+    std::string bare;
+    for (size_t i = 0; i < piece.size();) {
+        if (piece[i] == '<') {
+            size_t q = piece.find('>', i + 1);
+            if (q != std::string::npos && piece.find('<', i + 1) > q) {
+                std::string mark = trim(piece.substr(i + 1, q - i - 1));
+                if (!mark.empty())
+                    t.mark += (t.mark.empty() ? "" : ", ") + mark;
+                bare += ' ';
+                i = q + 1;
+                continue;
+            }
+        }
+        bare += piece[i++];
+    }
+    t.text = squeeze(bare);
+    return t;
+}
+
+// A sense line (labels removed) cut into its translations at ", " and "; " outside
+// brackets: "Bandhaken <masc>, Reifzange <fem>" is two translations, "etw. (a, b) tun" one.
+std::vector<FreeDictTranslation> splitTranslations(const std::string &line)
+{
+    std::vector<FreeDictTranslation> out;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        char c = i < line.size() ? line[i] : 0;
+        if (c == '(' || c == '[' || c == '{' || c == '<')
+            ++depth;
+        else if ((c == ')' || c == ']' || c == '}' || c == '>') && depth > 0)
+            --depth;
+        bool cut = c == 0 || (depth == 0 && (c == ',' || c == ';') && i + 1 < line.size() && line[i + 1] == ' ');
+        if (!cut)
+            continue;
+        FreeDictTranslation t = parseTranslation(line.substr(start, i - start));
+        if (!t.text.empty())
+            out.push_back(t);
+        start = i + 1;
+    }
+    return out;
+}
+
 FreeDictSense parseSense(const std::string &raw)
 {
     FreeDictSense sense;
@@ -241,27 +328,7 @@ FreeDictSense parseSense(const std::string &raw)
         if (d > 0 && s[d - 1] == ' ')
             s = trim(s.substr(0, d - 1));
     }
-    // Bracketed labels: short, not nested, not a bare sense reference such as [1].
-    std::string rest;
-    for (size_t i = 0; i < s.size();) {
-        if (s[i] == '[') {
-            size_t q = s.find(']', i + 1);
-            if (q != std::string::npos && q - i - 1 <= 30 && q > i + 1) {
-                std::string inner = s.substr(i + 1, q - i - 1);
-                bool ok = inner.find('[') == std::string::npos;
-                bool digits = true;
-                for (char c : inner)
-                    digits = digits && isDigit(c);
-                if (ok && !digits) {
-                    sense.labels.push_back(trim(inner));
-                    rest += ' ';
-                    i = q + 1;
-                    continue;
-                }
-            }
-        }
-        rest += s[i++];
-    }
+    std::string rest = takeLabels(s, sense.labels);
     // Part-of-speech marks: taken out only when the whole line shares one.
     std::vector<std::string> marks;
     std::string bare;
@@ -280,19 +347,14 @@ FreeDictSense parseSense(const std::string &raw)
     bool shared = !marks.empty();
     for (const std::string &m : marks)
         shared = shared && m == marks[0] && !m.empty();
-    std::string text = squeeze(shared ? bare : rest);
-    // A blank left in front of a comma by a removed mark: "Haus <neut> , Heim" reads "Haus, Heim".
-    std::string tidy;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ',')
-            continue;
-        tidy += text[i];
-    }
-    sense.text = tidy;
+    sense.text = tidyPunctuation(squeeze(shared ? bare : rest));
     if (shared)
         sense.partOfSpeech = marks[0];
     if (sense.text.empty())
         sense.text = squeeze(s);
+    sense.translations = splitTranslations(tidyPunctuation(squeeze(s)));
+    if (sense.translations.empty())
+        sense.translations.push_back(FreeDictTranslation{sense.text, sense.partOfSpeech, {}});
     return sense;
 }
 
@@ -321,6 +383,8 @@ bool freedictParseArticle(const std::string &text, FreeDictArticle &a)
     if (a.headword.empty())
         return false;
 
+    // What is written under a sense line belongs to that sense.
+    auto notesHere = [&a]() -> FreeDictNotes & { return a.senses.empty() ? a.notes : a.senses.back().notes; };
     bool afterExample = false;
     for (size_t i = first + 1; i < lines.size(); ++i) {
         const std::string &raw = lines[i];
@@ -343,7 +407,7 @@ bool freedictParseArticle(const std::string &text, FreeDictArticle &a)
                 if (startsWith(s, h.head)) {
                     std::string body = unbrace(s.substr(std::strlen(h.head)));
                     if (!body.empty())
-                        a.notes.emplace_back(h.kind, body);
+                        notesHere().emplace_back(h.kind, body);
                     done = true;
                     break;
                 }
@@ -353,13 +417,13 @@ bool freedictParseArticle(const std::string &text, FreeDictArticle &a)
                 continue;
             }
             if (indent >= 2 && s[0] == '"') {
-                a.notes.emplace_back(FreeDictExample, squeeze(s));
+                notesHere().emplace_back(FreeDictExample, squeeze(s));
                 afterExample = true;
                 continue;
             }
-            if (afterExample && !a.notes.empty()) {
+            if (afterExample && !notesHere().empty()) {
                 // The translation of an example, on the line under it.
-                a.notes.back().second += " - " + squeeze(s);
+                notesHere().back().second += " - " + squeeze(s);
                 afterExample = false;
                 continue;
             }

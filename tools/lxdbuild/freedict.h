@@ -27,14 +27,6 @@ struct FreeDictIndexLine {
     uint32_t line = 0;      // 1-based line number in the .index file
 };
 
-// One sense of an article: a line of translations with what was attached to it.
-struct FreeDictSense {
-    std::string text;                    // the translations, labels and marks removed
-    std::string partOfSpeech;            // the mark shared by the whole line, if any
-    std::vector<std::string> labels;     // [jur.], [Br.] ...
-    std::vector<std::string> glosses;    // explanatory lines in the headword's language
-};
-
 enum FreeDictNoteKind {
     FreeDictSynonyms,
     FreeDictAntonyms,
@@ -43,13 +35,32 @@ enum FreeDictNoteKind {
     FreeDictExample
 };
 
+typedef std::vector<std::pair<FreeDictNoteKind, std::string>> FreeDictNotes;
+
+// One translation of a sense line with the marks written after it ("Apfel <masc>").
+struct FreeDictTranslation {
+    std::string text;
+    std::string mark;                    // its marks joined with ", "
+    std::vector<std::string> labels;     // the labels written beside it: [Am.] ...
+};
+
+// One sense of an article: a line of translations with what was attached to it.
+struct FreeDictSense {
+    std::string text;                    // the translations, labels and marks removed
+    std::string partOfSpeech;            // the mark shared by the whole line, if any
+    std::vector<FreeDictTranslation> translations;  // the line cut at its top-level ", " and "; "
+    std::vector<std::string> labels;     // [jur.], [Br.] ... (all of the line's)
+    std::vector<std::string> glosses;    // explanatory lines in the headword's language
+    FreeDictNotes notes;                 // synonyms, notes, examples, references under the line
+};
+
 struct FreeDictArticle {
     std::string headword;
     std::vector<std::string> pronunciations;
     std::vector<std::string> alternatives;  // "(FA /.../)" after the headword
     std::string partOfSpeech;               // headword marks joined with ", "
     std::vector<FreeDictSense> senses;
-    std::vector<std::pair<FreeDictNoteKind, std::string>> notes;
+    FreeDictNotes notes;                    // notes before any sense line (none in the samples)
 };
 
 // Parses one article's text. False when it has no headword line.

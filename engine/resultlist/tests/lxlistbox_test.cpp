@@ -567,7 +567,7 @@ TEST_F(ListBoxOnModule, ClickSelectsTheWordUnderThePointer)
     int32_t def = -5;
     r->getSelectedDefinition(term, def);
     EXPECT_EQ(testUtf8((*term).getHeadword()), "cat");
-    EXPECT_EQ(def, 1);
+    EXPECT_EQ(def, 2);   // "mégère", "peau de vache", "rosse", "chat": one definition each
     EXPECT_FALSE(r->isSelectedDefinitionModifiable());
 
     // Outside the rectangle nothing happens; a click in empty space clears.

@@ -145,15 +145,19 @@ TEST_F(SampleTest, EnglishFrenchRegisteredTwiceShowsEachTermOnceWithBothDefiniti
                 found = *it;
             }
         }
-        std::vector<std::string> want = definitionTexts(*t);
-        // Equal definitions of one module merge; the copy's are marked and follow.
-        std::vector<std::string> unique;
-        for (const std::string &w : want)
-            if (std::find(unique.begin(), unique.end(), w) == unique.end())
-                unique.push_back(w);
+        // The original's definitions as its module stores them (a translation may come
+        // again in another sense), then the copy's, marked, each merged into an equal one
+        // (same text and part of speech) before it.
+        std::vector<std::string> unique = definitionTexts(*t);
         size_t n = unique.size();
-        for (size_t i = 0; i < n; ++i)
-            unique.push_back(unique[i] + "#");
+        std::vector<std::pair<std::string, std::string>> copied;
+        for (LXList<LXDefinition>::const_iterator d = t->getDefinitions().begin(); !d.isAtEnd(); ++d) {
+            std::pair<std::string, std::string> c(text(d->getText()) + "#", text(d->getPartOfSpeechName()));
+            if (std::find(copied.begin(), copied.end(), c) == copied.end()) {
+                copied.push_back(c);
+                unique.push_back(c.first);
+            }
+        }
         std::vector<std::string> got = definitionTexts(found);
         if (seen != 1 || got.size() != unique.size()) {
             ++failures;

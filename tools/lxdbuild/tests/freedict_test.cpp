@@ -94,13 +94,20 @@ TEST(FreeDictArticle, ParsesTheShapesFreeDictUses)
     ASSERT_EQ(a.senses[0].labels.size(), 2u);
     EXPECT_EQ(a.senses[0].labels[0], "Br.");
     EXPECT_EQ(a.senses[0].labels[1], "jur.");
-    ASSERT_EQ(a.notes.size(), 3u);
-    EXPECT_EQ(a.notes[0].first, FreeDictSynonyms);
-    EXPECT_EQ(a.notes[0].second, "tax law, fiscal law");
-    EXPECT_EQ(a.notes[1].first, FreeDictSeeAlso);
-    EXPECT_EQ(a.notes[1].second, "tax laws, fiscal laws");
-    EXPECT_EQ(a.notes[2].first, FreeDictNote);
-    EXPECT_EQ(a.notes[2].second, "category");
+    // What is written under the sense line belongs to that sense.
+    EXPECT_TRUE(a.notes.empty());
+    const FreeDictNotes &notes = a.senses[0].notes;
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].first, FreeDictSynonyms);
+    EXPECT_EQ(notes[0].second, "tax law, fiscal law");
+    EXPECT_EQ(notes[1].first, FreeDictSeeAlso);
+    EXPECT_EQ(notes[1].second, "tax laws, fiscal laws");
+    EXPECT_EQ(notes[2].first, FreeDictNote);
+    EXPECT_EQ(notes[2].second, "category");
+    ASSERT_EQ(a.senses[0].translations.size(), 1u);
+    EXPECT_EQ(a.senses[0].translations[0].text, "Steuergesetz");
+    EXPECT_EQ(a.senses[0].translations[0].mark, "neut");
+    EXPECT_EQ(a.senses[0].translations[0].labels.size(), 2u);
 
     // French-German: numbered senses, each with explanations; dictd's stray numbers dropped.
     ASSERT_TRUE(freedictParseArticle(
@@ -124,6 +131,23 @@ TEST(FreeDictArticle, ParsesTheShapesFreeDictUses)
     ASSERT_EQ(a.senses.size(), 1u);
     EXPECT_EQ(a.senses[0].text, "Steuergesetzgebung <fem>, Steuergesetze <pl>");
     EXPECT_EQ(a.senses[0].partOfSpeech, "");
+    // Each translation keeps its own marks, whatever the others have; commas inside
+    // brackets or marks cut nothing.
+    ASSERT_EQ(a.senses[0].translations.size(), 2u);
+    EXPECT_EQ(a.senses[0].translations[0].text, "Steuergesetzgebung");
+    EXPECT_EQ(a.senses[0].translations[0].mark, "fem");
+    EXPECT_EQ(a.senses[0].translations[1].text, "Steuergesetze");
+    EXPECT_EQ(a.senses[0].translations[1].mark, "pl");
+    ASSERT_TRUE(freedictParseArticle(
+        "dog /d/\nBandhaken <masc>, Reifzange <fem>; etw. (mit a, b) tun <v, tr> [techn.]\n", a));
+    ASSERT_EQ(a.senses[0].translations.size(), 3u);
+    EXPECT_EQ(a.senses[0].translations[0].text, "Bandhaken");
+    EXPECT_EQ(a.senses[0].translations[1].mark, "fem");
+    EXPECT_EQ(a.senses[0].translations[2].text, "etw. (mit a, b) tun");
+    EXPECT_EQ(a.senses[0].translations[2].mark, "v, tr");
+    EXPECT_TRUE(a.senses[0].translations[0].labels.empty());
+    ASSERT_EQ(a.senses[0].translations[2].labels.size(), 1u);
+    EXPECT_EQ(a.senses[0].translations[2].labels[0], "techn.");
     ASSERT_TRUE(freedictParseArticle("Verfechter /fɛɾfˈɛçtɜ/ <masc, n, sg>\nstickler <n>\n", a));
     EXPECT_EQ(a.partOfSpeech, "masc, n, sg");
     EXPECT_EQ(a.senses[0].text, "stickler");
@@ -136,9 +160,10 @@ TEST(FreeDictArticle, ParsesTheShapesFreeDictUses)
         a));
     EXPECT_EQ(a.partOfSpeech, "s, vt");
     ASSERT_EQ(a.senses.size(), 2u);
-    ASSERT_EQ(a.notes.size(), 1u);
-    EXPECT_EQ(a.notes[0].first, FreeDictExample);
-    EXPECT_EQ(a.notes[0].second, "\"Il faut faire\" - You have to");
+    EXPECT_TRUE(a.senses[0].notes.empty());
+    ASSERT_EQ(a.senses[1].notes.size(), 1u);
+    EXPECT_EQ(a.senses[1].notes[0].first, FreeDictExample);
+    EXPECT_EQ(a.senses[1].notes[0].second, "\"Il faut faire\" - You have to");
 
     // A headword without annotations, one holding a slash, and text after a mark.
     ASSERT_TRUE(freedictParseArticle("abc book\nabécédaire\n", a));

@@ -16,6 +16,7 @@
 #include "format/lxd.h"
 #include "freedict.h"
 #include "model/lxtokenizer.h"
+#include "resultlist/lxmarkupexpander.h"
 #include "search/lxdatamanager.h"
 #include "search/lxdmiterator.h"
 #include "testing/lxtest_files.h"
@@ -167,33 +168,71 @@ private:
                                              << want;
     }
 
+    // Whether the definitions from the given one on are the sense's translations, one after
+    // another, each with its marks and labels; the last one carries the sense's synonyms
+    // and explanations.
+    bool sensesDefinitionsAt(const LXTerm &term, size_t at, const FreeDictSense &s, uint32_t priority) const
+    {
+        const LXList<LXDefinition> &defs = term.getDefinitions();
+        if (at + s.translations.size() > defs.size())
+            return false;
+        for (size_t k = 0; k < s.translations.size(); ++k) {
+            const FreeDictTranslation &t = s.translations[k];
+            const LXDefinition &d = defs[static_cast<uint32_t>(at + k)];
+            if (text(d.getText()) != stored(t.text) || text(d.getPartOfSpeechName()) != t.mark ||
+                d.getOriginNumber() != priority)
+                return false;
+            for (const std::string &l : m_features ? t.labels : std::vector<std::string>()) {
+                if (!hasFeature(d.getFeatures(), LXFeatureLabel, stored(l)))
+                    return false;
+            }
+        }
+        if (!m_features || s.translations.empty())
+            return true;
+        const LXDefinition &last = defs[static_cast<uint32_t>(at + s.translations.size() - 1)];
+        for (const std::string &g : s.glosses) {
+            if (!hasFeature(last.getFeatures(), LXFeatureExplanation, stored(g)))
+                return false;
+        }
+        for (const auto &n : s.notes) {
+            if (n.first == FreeDictSynonyms && !hasFeature(last.getFeatures(), LXFeatureSynonyms, stored(n.second)))
+                return false;
+        }
+        return true;
+    }
+
+    static bool anyDefinitionHas(const LXTerm &term, uint32_t code, const std::string &want)
+    {
+        for (LXList<LXDefinition>::const_iterator d = term.getDefinitions().begin(); !d.isAtEnd(); ++d) {
+            if (hasFeature(d->getFeatures(), code, want))
+                return true;
+        }
+        return false;
+    }
+
     ::testing::AssertionResult checkTerm(const FreeDictArticle &a, const LXTerm &term, uint32_t priority)
     {
-        // Merged articles of one headword: each sense is among the definitions, with its
-        // labels and explanations when the module keeps them.
+        // Merged articles of one headword: each translation of each sense is a definition
+        // with its own marks and labels, in the sense's order; the sense's explanations and
+        // synonyms are on its last translation, its other notes on the definitions after it.
         for (const FreeDictSense &s : a.senses) {
-            const LXDefinition *match = nullptr;
-            for (LXList<LXDefinition>::const_iterator d = term.getDefinitions().begin(); !d.isAtEnd() && !match; ++d) {
-                if (text(d->getText()) == stored(s.text) && text(d->getPartOfSpeechName()) == s.partOfSpeech &&
-                    d->getOriginNumber() == priority)
-                    match = &*d;
-            }
-            if (!match)
-                return ::testing::AssertionFailure() << a.headword << ": translation " << s.text << " missing";
-            for (const std::string &l : m_features ? s.labels : std::vector<std::string>()) {
-                if (!hasFeature(match->getFeatures(), LXFeatureLabel, stored(l)))
-                    return ::testing::AssertionFailure() << a.headword << ": label " << l << " missing";
-            }
-            for (const std::string &g : m_features ? s.glosses : std::vector<std::string>()) {
-                if (!hasFeature(match->getFeatures(), LXFeatureExplanation, stored(g)))
-                    return ::testing::AssertionFailure() << a.headword << ": explanation " << g << " missing";
+            bool found = s.translations.empty();
+            for (size_t at = 0; !found && at < term.getDefinitions().size(); ++at)
+                found = sensesDefinitionsAt(term, at, s, priority);
+            if (!found)
+                return ::testing::AssertionFailure() << a.headword << ": the sense " << s.text
+                                                     << " is not there with its marks, labels and notes";
+            for (const auto &n : m_features ? s.notes : FreeDictNotes()) {
+                const std::string want = (n.first == FreeDictSeeAlso ? "see: " : "") + stored(n.second);
+                if (n.first != FreeDictSynonyms && !anyDefinitionHas(term, 0, want))
+                    return ::testing::AssertionFailure() << a.headword << ": note " << n.second << " missing";
             }
         }
         if (m_features) {
             if (!hasPronunciations(a, term))
                 return ::testing::AssertionFailure() << a.headword << ": a pronunciation is missing";
             for (const auto &n : a.notes) {
-                if (!hasFeature(term.getFeatures(), 0, stored(n.second)))
+                if (!anyDefinitionHas(term, 0, stored(n.second)))
                     return ::testing::AssertionFailure() << a.headword << ": note " << n.second << " missing";
             }
         }
@@ -578,11 +617,62 @@ TEST_F(Builder, WritesAModuleFromSmallDatabasesAndMergesArticles)
     d.readTerm(t, h, d.readIndexOffset(h));
     EXPECT_EQ(text(t.getHeadword()), "run");
     EXPECT_EQ(t.getPartOfSpeechCode(), 6u);
-    ASSERT_EQ(t.getDefinitions().size(), 3u);   // courir, filer, and "courir, galoper"
-    EXPECT_EQ(text(t.getDefinitions()[2].getText()), "courir, galoper");
+    ASSERT_EQ(t.getDefinitions().size(), 4u);   // courir, filer, then courir and galoper
+    EXPECT_EQ(text(t.getDefinitions()[2].getText()), "courir");
+    EXPECT_EQ(text(t.getDefinitions()[3].getText()), "galoper");
     ASSERT_EQ(t.getFeatures().size(), 1u);     // one pronunciation, not two
     ASSERT_TRUE(d.findHeadword(u8("give"), LXEnglish, key, rs, re, h));
     ASSERT_TRUE(d.findHeadword(u8("courir"), LXFrench, key, rs, re, h));
+}
+
+// Each sense's notes follow its translations, and the expander writes them there: the
+// first translation first, a sense's examples before the next sense, every gender alike.
+TEST(BuilderSenses, NotesStayWithTheirSenseAndFollowItsTranslations)
+{
+    const char *articles[] = {
+        "dog /dˈɒɡ/\nBandhaken <masc>, Reifzange <fem>\n         Note: Fassbinderei\n",
+        "dog /dˈɒɡ/\nHund <masc> [zool.]\n      \"train a dog\"  - einen Hund abrichten\n"
+        "   Synonym: {dawg}\n\n see: {dogs}, {pet dog}\n\n",
+    };
+    std::vector<FreeDictArticle> group(2);
+    for (size_t i = 0; i < group.size(); ++i)
+        ASSERT_TRUE(freedictParseArticle(articles[i], group[i]));
+    LXTerm term;
+    freedictTerm(group, LXEnglish, LXGerman, BuildOptions(), term);
+    ASSERT_EQ(term.getDefinitions().size(), 6u);   // two senses, a note, an example, references
+    const char *texts[] = {"Bandhaken", "Reifzange", "", "Hund", "", ""};
+    const char *marks[] = {"masc", "fem", "", "masc", "", ""};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(text(term.getDefinitions()[i].getText()), texts[i]) << i;
+        EXPECT_EQ(text(term.getDefinitions()[i].getPartOfSpeechName()), marks[i]) << i;
+    }
+    EXPECT_TRUE(term.getFeatures().size() == 2u && term.hasFeature(LXFeatureSenseParagraphs));
+    EXPECT_TRUE(term.getDefinitions()[0].hasFeature(LXFeatureNumberedSense));
+    EXPECT_TRUE(term.getDefinitions()[3].hasFeature(LXFeatureNumberedSense));
+    EXPECT_TRUE(term.getDefinitions()[3].hasFeature(LXFeatureSynonyms));
+
+    const LXMarkupExpander *e = LXMarkupExpander::shared();
+    ASSERT_NE(e, nullptr);
+    lxstring display;
+    e->expandTerm(term, true, true, 0, display);
+    const std::string shown = text(display);
+    std::vector<size_t> at;
+    for (const char *part : {"Bandhaken", "Reifzange", "Fassbinderei", "Hund", "zool.", "dawg", "train a dog",
+                             "see: dogs, pet dog"}) {
+        at.push_back(shown.find(part));
+        ASSERT_NE(at.back(), std::string::npos) << part << " in " << shown;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << shown;
+    EXPECT_EQ(shown.find("<masc>"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("<fem>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\\TP\\D"), std::string::npos) << shown;   // numbered paragraphs
+
+    // One sense: no numbers, its example still after it.
+    LXTerm one;
+    freedictTerm(group[1], LXEnglish, LXGerman, BuildOptions(), one);
+    EXPECT_FALSE(one.hasFeature(LXFeatureSenseParagraphs));
+    e->expandTerm(one, true, true, 0, display);
+    EXPECT_LT(text(display).find("Hund"), text(display).find("train a dog"));
 }
 
 TEST_F(Builder, ReportsBadInputWithFileAndLineAndLeavesNoModule)
