@@ -228,13 +228,16 @@ void freedictTerm(const std::vector<FreeDictArticle> &articles, LXLanguage from,
         }
         if (!o.notes)
             continue;
-        LXDefinition opposites = carrier();
+        // Opposites (and the synonyms of a sense without translations) on its line.
+        LXDefinition inlineNotes = carrier();
         for (const auto &n : s.notes) {
             if (n.first == FreeDictAntonyms)
-                opposites.addFeature(LXFeatureOpposites, u8(n.second));
+                inlineNotes.addFeature(LXFeatureOpposites, u8(n.second));
+            else if (n.first == FreeDictSynonyms && s.translations.empty())
+                inlineNotes.addFeature(LXFeatureSynonyms, u8(n.second));
         }
-        if (!opposites.getFeatures().empty())
-            term.addDefinition(opposites);
+        if (!inlineNotes.getFeatures().empty())
+            term.addDefinition(inlineNotes);
         addParagraphs(s.notes, term);
     }
 }
