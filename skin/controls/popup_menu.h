@@ -134,6 +134,9 @@ private:
 
 // The tracking behind skinShowPopupMenu, and the menus of skinned frames' menu bars.
 int skinTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
+// A window's system menu (a copy made by the caller) at the point; the chosen command is posted
+// to the window as WM_SYSCOMMAND. -1 when it could not be shown.
+int skinTrackSystemMenu(HMENU menu, int x, int y, HWND owner);
 int skinTrackMenuBarItem(HMENU submenu, const RECT &item, HWND frame);
 void skinEndMenuBarItem();
 

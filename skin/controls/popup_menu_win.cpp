@@ -868,6 +868,11 @@ int skinTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner)
     return SkinPopupMenu::track(menu, flags, x, y, owner, false);
 }
 
+int skinTrackSystemMenu(HMENU menu, int x, int y, HWND owner)
+{
+    return SkinPopupMenu::track(menu, TPM_LEFTALIGN | TPM_TOPALIGN, x, y, owner, true);
+}
+
 int skinTrackMenuBarItem(HMENU submenu, const RECT &item, HWND frame)
 {
     return SkinPopupMenu::trackMenuBarItem(submenu, item, frame);

@@ -52,6 +52,9 @@ private:
     int height_;
 };
 
+// The longest menu item text read.
+constexpr int kSkinMenuTextChars = 400;
+
 // Rectangles and coordinates.
 void skinFillRect(HDC dc, const RECT &rect, COLORREF color);
 void skinTriangle(HDC dc, const POINT points[3], COLORREF color);
@@ -105,9 +108,15 @@ bool skinTransparentBlitDC(HDC dc, int x, int y, int width, int height, HDC sour
 
 // The window's small icon (its own, then its class's small and large ones); null for none.
 HICON skinWindowSmallIcon(HWND window);
-// The window's system menu tracked at the pointer (2 pixels to its right), its restore,
-// move, size, minimise and maximise items enabled by the window's state and by `style` (the
-// window's real style); the chosen command is posted to the window as WM_SYSCOMMAND.
+// A copy of the window's system menu (the caller destroys it): the same items and checks, with
+// restore, move, size, minimise and maximise enabled by the window's state and by `style` (the
+// window's real style): restore only when maximised or minimised, move and size only when
+// neither (size only for a resizable window), minimise not when minimised, maximise not when
+// maximised. Null without a system menu.
+HMENU skinCopySystemMenu(HWND window, uint32_t style);
+// That copy shown at the pointer (2 pixels to its right) in the engine's skinned system menu,
+// or in the platform's menu where the skinned menus are not installed; the chosen command is
+// posted to the window as WM_SYSCOMMAND.
 void skinShowSystemMenu(HWND window, uint32_t style);
 
 #endif

@@ -10,6 +10,7 @@
 #include "key_region.h"
 #include "rasterimage.h"
 #include "skin_draw.h"
+#include "skin_manager.h"
 #include "skin_gdi.h"
 #include "skin_geometry.h"
 #include "skin_platform.h"
@@ -473,24 +474,68 @@ HICON skinWindowSmallIcon(HWND window)
     return icon;
 }
 
-void skinShowSystemMenu(HWND window, uint32_t style)
+namespace {
+
+// Whether a system-menu command may be chosen in the window's state and style.
+bool systemCommandAllowed(UINT command, bool zoomed, bool iconic, uint32_t style)
+{
+    switch (command & 0xFFF0) {
+    case SC_RESTORE: return zoomed || iconic;
+    case SC_MOVE: return !zoomed && !iconic;
+    case SC_SIZE: return !zoomed && !iconic && isResizableStyle(style);
+    case SC_MINIMIZE: return !iconic && (style & WS_MINIMIZEBOX) != 0;
+    case SC_MAXIMIZE: return !zoomed && (style & WS_MAXIMIZEBOX) != 0;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+HMENU skinCopySystemMenu(HWND window, uint32_t style)
 {
     HMENU system = GetSystemMenu(window, FALSE);
-    if (system == nullptr) return;
+    if (system == nullptr) return nullptr;
+    HMENU copy = CreatePopupMenu();
+    if (copy == nullptr) return nullptr;
     const bool zoomed = IsZoomed(window) != FALSE, iconic = IsIconic(window) != FALSE;
-    const auto enable = [&](UINT command, bool on) {
-        EnableMenuItem(system, command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    };
-    enable(SC_RESTORE, zoomed || iconic);
-    enable(SC_MOVE, !zoomed && !iconic);
-    enable(SC_SIZE, !zoomed && !iconic && isResizableStyle(style));
-    enable(SC_MINIMIZE, !iconic && (style & WS_MINIMIZEBOX));
-    enable(SC_MAXIMIZE, !zoomed && (style & WS_MAXIMIZEBOX));
+    const int count = GetMenuItemCount(system);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[kSkinMenuTextChars] = L"";
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        item.dwTypeData = text;
+        item.cch = kSkinMenuTextChars;
+        if (!GetMenuItemInfoW(system, static_cast<UINT>(i), TRUE, &item)) continue;
+        if (item.fType & MFT_SEPARATOR) {
+            AppendMenuW(copy, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = MF_STRING;
+        if (item.fState & MFS_CHECKED) flags |= MF_CHECKED;
+        const bool allowed = systemCommandAllowed(item.wID, zoomed, iconic, style) && !(item.fState & MFS_DISABLED);
+        flags |= allowed ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
+        AppendMenuW(copy, flags, item.wID, text);
+    }
+    return copy;
+}
+
+void skinShowSystemMenu(HWND window, uint32_t style)
+{
+    // A copy: the window's own system menu stays as it is.
+    HMENU copy = skinCopySystemMenu(window, style);
+    if (copy == nullptr) return;
     POINT at{};
     GetCursorPos(&at);
-    const UINT command =
-        static_cast<UINT>(TrackPopupMenu(system, TPM_RETURNCMD | TPM_LEFTBUTTON, at.x + 2, at.y, 0, window, nullptr));
-    if (command != 0 && IsWindow(window)) PostMessageW(window, WM_SYSCOMMAND, command, 0);
+    at.x += 2;
+    const SkinManager::SystemMenuTracker skinned = SkinManager::instance().systemMenuTracker();
+    // The skinned menu posts the chosen command itself; without it the platform's menu is shown.
+    if (skinned == nullptr || skinned(copy, at.x, at.y, window) < 0) {
+        const UINT command =
+            static_cast<UINT>(TrackPopupMenu(copy, TPM_RETURNCMD | TPM_LEFTBUTTON, at.x, at.y, 0, window, nullptr));
+        if (command != 0 && IsWindow(window)) PostMessageW(window, WM_SYSCOMMAND, command, 0);
+    }
+    DestroyMenu(copy);
 }
 
 #endif

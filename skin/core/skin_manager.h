@@ -64,6 +64,12 @@ public:
     };
     void setMenuBarTracking(const MenuBarTracking &tracking);
     MenuBarTracking menuBarTracking();
+    // The engine's system menu: the menu shown at the point for the window in the skinned
+    // popup menu's system mode, which posts the chosen command to the window as WM_SYSCOMMAND;
+    // -1: it could not be shown. None: the platform's menu is shown.
+    using SystemMenuTracker = int (*)(HMENU menu, int x, int y, HWND owner);
+    void setSystemMenuTracker(SystemMenuTracker tracker);
+    SystemMenuTracker systemMenuTracker();
     // A control skinner of that type (null when none can be made).
     WindowSkinner *makeControlSkinner(int32_t type, WindowSkinner *container);
 
@@ -116,6 +122,7 @@ private:
     SkinnerMakers makers_;
     PopupTracker popupTracker_ = nullptr;
     MenuBarTracking menuBarTracking_;
+    SystemMenuTracker systemMenuTracker_ = nullptr;
     std::mutex watchLock_;
     std::map<HWND, UINT> watched_;
 };

@@ -97,6 +97,18 @@ SkinManager::MenuBarTracking SkinManager::menuBarTracking()
     return menuBarTracking_;
 }
 
+void SkinManager::setSystemMenuTracker(SystemMenuTracker tracker)
+{
+    Lock hold(lock_);
+    systemMenuTracker_ = tracker;
+}
+
+SkinManager::SystemMenuTracker SkinManager::systemMenuTracker()
+{
+    Lock hold(lock_);
+    return systemMenuTracker_;
+}
+
 WindowSkinner *SkinManager::makeControlSkinner(int32_t type, WindowSkinner *container)
 {
     Lock hold(lock_);

@@ -286,12 +286,12 @@ TEST(FrameGeometry, TheDefaultSkinsFramesAndDialogs)
         EXPECT_EQ(frameMinimumSize(frame), (SkinSize{90, 33})) << name;
         const FrameBorders b = frameBorders(design, false);
         EXPECT_EQ(b.left + b.right + b.top + b.bottom, 4 + 4 + 28 + 4) << name;
-        // The caption text follows the window's width, between the left corner and the buttons.
+        // The caption text follows the window's width, between the window icon and the buttons.
         const auto *caption = dynamic_cast<const CaptionStaticDefinition *>(frame->findChild("Caption"));
         ASSERT_NE(caption, nullptr) << name;
         EXPECT_EQ(show(layoutCaptionText(*caption, SkinSize{500, 300},
                                          SkinSize{frame->referenceWidth(), frame->referenceHeight()})),
-                  "10,0,428,28")
+                  "28,0,428,28")
             << name;
     }
 }
