@@ -9,7 +9,10 @@ namespace {
 constexpr size_t kChunkHeader = 8;
 constexpr size_t kStreamHeaderUsed = 36;   // up to and including the length
 constexpr size_t kBitmapHeaderUsed = 20;   // up to and including the compression
+constexpr size_t kBitmapHeaderFull = 40;   // BITMAPINFOHEADER, whose colour count a palette needs
 constexpr uint32_t kPlainRgb = 0;          // BI_RGB
+constexpr uint32_t kRunLength8 = 1;        // BI_RLE8
+constexpr uint32_t kLargestPalette = 256;
 constexpr int32_t kLargestSide = 16384;
 constexpr int kDeepestList = 4;
 
@@ -140,6 +143,10 @@ bool AviClip::readStreamList(size_t offset, size_t end)
             info_.height = height == INT32_MIN ? 0 : (height < 0 ? -height : height);
             info_.bitCount = readU16(data + 14);
             compression_ = readU32(data + 16);
+            headerSize_ = readU32(data);
+            colorsUsed_ = chunk.size >= kBitmapHeaderFull ? readU32(data + 32) : 0;
+            formatOffset_ = chunk.data;
+            formatSize_ = chunk.size;
             haveFormat_ = true;
         }
         offset = chunk.next;
@@ -184,18 +191,45 @@ size_t AviClip::rowBytes() const
     return ((static_cast<size_t>(info_.width) * info_.bitCount + 31) / 32) * 4;
 }
 
+AviRefusal AviClip::checkPalette() const
+{
+    // The palette follows the bitmap header inside the format chunk: biClrUsed colours, or 256
+    // when it says 0; never more than 256, never past the chunk.
+    if (headerSize_ < kBitmapHeaderFull || headerSize_ > formatSize_)
+        return kAviBadPalette;
+    uint32_t colours = colorsUsed_ ? colorsUsed_ : kLargestPalette;
+    if (colours > kLargestPalette || (formatSize_ - headerSize_) / 4 < colours)
+        return kAviBadPalette;
+    return kAviReadable;
+}
+
 AviRefusal AviClip::checkStream() const
 {
     if (videoStream_ < 0 || !haveFormat_)
         return kAviNoVideoStream;
-    if (compression_ != kPlainRgb || (info_.bitCount != 24 && info_.bitCount != 32))
+    const bool plain = compression_ == kPlainRgb && (info_.bitCount == 8 || info_.bitCount == 24 || info_.bitCount == 32);
+    const bool runLength = compression_ == kRunLength8 && info_.bitCount == 8;
+    if (!plain && !runLength)
         return kAviCompressed;
     if (info_.width <= 0 || info_.height <= 0 || info_.width > kLargestSide || info_.height > kLargestSide)
         return kAviBadSize;
+    if (!info_.bottomUp)
+        return kAviTopDown;
     if (info_.rate == 0)
         return kAviZeroRate;
+    if (info_.bitCount == 8) {
+        if (AviRefusal palette = checkPalette(); palette != kAviReadable)
+            return palette;
+    }
     if (frames_.empty())
         return kAviNoFrames;
+    if (runLength) {
+        std::vector<uint8_t> picture(static_cast<size_t>(info_.width) * info_.height);
+        for (const Span &frame : frames_)
+            if (!decodeRunLength(frame, picture))
+                return kAviBadRunLength;
+        return kAviReadable;
+    }
     size_t needed = rowBytes() * static_cast<size_t>(info_.height);
     for (const Span &frame : frames_)
         if (frame.size < needed)
@@ -203,21 +237,97 @@ AviRefusal AviClip::checkStream() const
     return kAviReadable;
 }
 
+bool AviClip::decodeRunLength(const Span &frame, std::vector<uint8_t> &picture) const
+{
+    const uint8_t *p = bytes_ + frame.offset;
+    const size_t size = frame.size;
+    const int32_t width = info_.width, height = info_.height;
+    int32_t x = 0, y = 0;  // y counts rows from the bottom
+    size_t at = 0;
+    auto put = [&](uint8_t index) {
+        if (x >= width || y >= height)
+            return false;
+        picture[static_cast<size_t>(y) * width + x++] = index;
+        return true;
+    };
+    while (at + 2 <= size) {
+        const uint8_t count = p[at], value = p[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                if (!put(value))
+                    return false;
+            continue;
+        }
+        switch (value) {
+        case 0:  // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1:  // end of picture
+            return true;
+        case 2:  // move right and up
+            if (at + 2 > size)
+                return false;
+            x += p[at];
+            y += p[at + 1];
+            at += 2;
+            if (x > width || y > height)
+                return false;
+            break;
+        default: {  // value indexes as they stand, padded to a whole word
+            const size_t run = value;
+            if (run > size - at)
+                return false;
+            for (size_t i = 0; i < run; ++i)
+                if (!put(p[at + i]))
+                    return false;
+            at += run + (run & 1);
+            break;
+        }
+        }
+    }
+    // A frame without its end-of-picture code ends with its bytes (an empty frame repeats
+    // the one before).
+    return at <= size;
+}
+
+uint32_t AviClip::paletteColor(uint8_t index) const
+{
+    const uint32_t colours = colorsUsed_ ? colorsUsed_ : kLargestPalette;
+    if (index >= colours)
+        return 0;
+    const uint8_t *q = bytes_ + formatOffset_ + headerSize_ + static_cast<size_t>(index) * 4;
+    return static_cast<uint32_t>(q[2]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[0];
+}
+
 std::vector<uint32_t> AviClip::framePixels(int32_t index) const
 {
     std::vector<uint32_t> pixels;
     if (!readable() || index < 0 || index >= frameCount())
         return pixels;
+    pixels.reserve(static_cast<size_t>(info_.width) * info_.height);
+    if (compression_ == kRunLength8) {
+        std::vector<uint8_t> picture(static_cast<size_t>(info_.width) * info_.height);
+        for (int32_t k = 0; k <= index; ++k)
+            decodeRunLength(frames_[static_cast<size_t>(k)], picture);
+        for (int32_t y = 0; y < info_.height; ++y)
+            for (int32_t x = 0; x < info_.width; ++x)
+                pixels.push_back(paletteColor(picture[static_cast<size_t>(info_.height - 1 - y) * info_.width + x]));
+        return pixels;
+    }
     const uint8_t *frame = bytes_ + frames_[static_cast<size_t>(index)].offset;
     size_t stride = rowBytes();
     size_t pixelBytes = info_.bitCount / 8;
-    pixels.reserve(static_cast<size_t>(info_.width) * info_.height);
     for (int32_t y = 0; y < info_.height; ++y) {
         int32_t fileRow = info_.bottomUp ? info_.height - 1 - y : y;
         const uint8_t *row = frame + static_cast<size_t>(fileRow) * stride;
         for (int32_t x = 0; x < info_.width; ++x) {
             const uint8_t *p = row + static_cast<size_t>(x) * pixelBytes;
-            pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
+            if (pixelBytes == 1)
+                pixels.push_back(paletteColor(*p));
+            else
+                pixels.push_back(static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]);
         }
     }
     return pixels;

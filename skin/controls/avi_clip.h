@@ -1,5 +1,7 @@
-// Reading an animation clip: a RIFF AVI file with one uncompressed video stream (24 or 32 bits
-// a pixel, rows bottom-up or top-down), as animation controls play them. The animation skinner
+// Reading an animation clip: a RIFF AVI file with one video stream as animation controls play
+// them: uncompressed 24 or 32 bits a pixel, 8 bits a pixel with a palette, or 8-bit run-length
+// encoded (BI_RLE8) with a palette, rows stored bottom-up. (Rows stored top-down, a negative
+// height, are refused: the system's video library draws nothing of them.) The animation skinner
 // checks a clip with it before the system's video library opens it, so a corrupt or unplayable
 // clip is refused with a reason; its frames are also read here for the tests. Every length
 // read from the file is checked against the bytes that are there.
@@ -15,11 +17,14 @@ enum AviRefusal : int32_t {
     kAviNotRiffAvi = 1,      // no "RIFF" ... "AVI " header
     kAviTruncated = 2,       // a chunk runs past the end of the bytes
     kAviNoVideoStream = 3,   // no stream of type "vids" with a format
-    kAviCompressed = 4,      // a compression or a pixel depth other than plain 24 or 32 bits
+    kAviCompressed = 4,      // a compression or pixel depth other than plain 8, 24 or 32 bits or RLE8
     kAviBadSize = 5,         // a zero or oversized width or height
     kAviZeroRate = 6,        // a rate of 0: no frame period
     kAviNoFrames = 7,        // no frame data of the stream
     kAviShortFrame = 8,      // a frame with fewer bytes than its rows need
+    kAviBadPalette = 9,      // an 8-bit clip whose palette is missing, too long or past its format
+    kAviBadRunLength = 10,   // a run-length frame that runs past its bytes or past the picture
+    kAviTopDown = 11,        // rows stored top-down (a negative height)
 };
 
 // What the clip's stream header and format say.
@@ -52,7 +57,7 @@ public:
     uint32_t framePeriodMs() const { return aviFramePeriodMs(aviFramesPerSecond(info_.rate, info_.scale)); }
 
     // The pixels of a frame as 0xRRGGBB, row by row from the top; empty for a frame outside
-    // the clip.
+    // the clip. Run-length frames are drawn over the frames before them, from frame 0.
     std::vector<uint32_t> framePixels(int32_t index) const;
 
 private:
@@ -65,7 +70,12 @@ private:
     bool readStreamList(size_t offset, size_t end);
     void readMovie(size_t offset, size_t end);
     AviRefusal checkStream() const;
+    AviRefusal checkPalette() const;
     size_t rowBytes() const;
+    // Draws a run-length frame's palette indexes over picture (width x height, rows from the
+    // bottom); false when its codes run past its bytes or past the picture.
+    bool decodeRunLength(const Span &frame, std::vector<uint8_t> &picture) const;
+    uint32_t paletteColor(uint8_t index) const;
 
     const uint8_t *bytes_;
     size_t size_;
@@ -73,6 +83,10 @@ private:
     bool haveVideo_ = false;
     bool haveFormat_ = false;
     uint32_t compression_ = 0;
+    size_t formatSize_ = 0;     // the format chunk's size
+    size_t formatOffset_ = 0;   // its data
+    uint32_t headerSize_ = 0;   // the bitmap header's own size (biSize)
+    uint32_t colorsUsed_ = 0;   // biClrUsed
     int32_t videoStream_ = -1;
     AviStreamInfo info_;
     std::vector<Span> frames_;

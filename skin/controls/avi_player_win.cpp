@@ -105,7 +105,10 @@ bool AviPlayer::drawFrame(HDC dc, int32_t index)
     if (header) {
         if (!drawDib_)
             drawDib_ = drawDibOpen_();
-        DWORD colours = header->biClrUsed ? header->biClrUsed : (header->biBitCount <= 8 ? 1u << header->biBitCount : 0);
+        // The library's own decoded frame: its palette follows the header, never more than the
+        // depth gives.
+        const DWORD most = header->biBitCount <= 8 ? 1u << header->biBitCount : 0;
+        const DWORD colours = header->biClrUsed && header->biClrUsed < most ? header->biClrUsed : most;
         BYTE *bits = reinterpret_cast<BYTE *>(header) + header->biSize + colours * sizeof(RGBQUAD);
         // The whole source is given by its size: a source of -1 x -1 draws nothing under Wine.
         int w = width(), h = height();

@@ -35,7 +35,8 @@ public:
     AviPlayer &player() { return player_; }
 
     // Opens a clip: name a resource id (below 0x10000) of type "AVI" in module, or a string,
-    // tried first as a file path and then as the name of an "AVI" resource. Stops any playback
+    // tried first as a file path and then as the name of an "AVI" resource. Either is checked
+    // (AviClip) before the video library sees it. Stops any playback
     // and closes the previous clip first. False when nothing playable was found.
     bool open(HMODULE module, const wchar_t *name);
     void close();
@@ -62,6 +63,7 @@ public:
 private:
     static DWORD WINAPI threadMain(void *self);
     void run();
+    bool openFile(const wchar_t *path);
     bool openResource(HMODULE module, const wchar_t *name);
     // Waits for a thread that was told to stop or ended by itself and lets its handle go.
     void joinThread();

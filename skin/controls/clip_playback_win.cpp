@@ -2,12 +2,16 @@
 
 #include "avi_clip.h"
 
+#include <vector>
+
 namespace {
 
 constexpr ULONG_PTR kLargestResourceId = 0x10000;
 const wchar_t kClipResourceType[] = L"AVI";
 const wchar_t kTemporaryPrefix[] = L"GV$";
 const wchar_t kTemporaryFallbackFolder[] = L"C:\\";
+// A clip file larger than this is not read (animation clips are small).
+constexpr LONGLONG kLargestClipFile = 64LL << 20;
 
 // The bytes of an "AVI" resource; false when the module has none of that name.
 bool resourceBytes(HMODULE module, const wchar_t *name, const uint8_t **bytes, DWORD *size)
@@ -66,11 +70,31 @@ bool ClipPlayback::open(HMODULE module, const wchar_t *name)
     if (reinterpret_cast<ULONG_PTR>(name) < kLargestResourceId)
         opened = openResource(module, name);
     else
-        opened = player_.open(name) || openResource(module, name);
+        opened = openFile(name) || openResource(module, name);
     if (!opened)
         return false;
     sequence_.open(player_.frameCount());
     return true;
+}
+
+bool ClipPlayback::openFile(const wchar_t *path)
+{
+    // The file is read and checked as a resource clip is; it stays open without sharing
+    // writes until the library has opened it, so what was checked is what plays.
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    std::vector<uint8_t> bytes;
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kLargestClipFile;
+    if (read) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        read = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size();
+    }
+    bool opened = read && AviClip(bytes.data(), bytes.size()).readable() && player_.open(path);
+    CloseHandle(file);
+    return opened;
 }
 
 bool ClipPlayback::openResource(HMODULE module, const wchar_t *name)

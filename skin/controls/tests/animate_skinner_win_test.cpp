@@ -9,6 +9,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -103,6 +105,56 @@ TEST_F(AnimateControl, ResourceClipPlaysOnceToItsLastFrameAndStopsWhenAsked)
     EXPECT_EQ(send(ACM_OPENW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)), reinterpret_cast<LPARAM>(kBrokenClip)), 0);
     EXPECT_EQ(send(ACM_PLAY, 1, MAKELONG(0, 2)), 0) << "nothing to play";
     EXPECT_EQ(temporaryClipFiles(), before) << "a temporary clip file is left behind";
+}
+
+// ffmpeg's decode of a test clip (frames of rows of R, G, B from the top), read through the
+// drive Wine maps the root on.
+std::vector<uint8_t> decodedClip(const char *name)
+{
+    std::ifstream in(std::string("Z:") + WORDMERE_CONTROLS_FIXTURES + "/" + name + ".rgb", std::ios::binary);
+    EXPECT_TRUE(in) << name << ".rgb is missing: the build decodes the clip with ffmpeg";
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The 8-bit clips the system's animation control plays, run-length and plain with a palette,
+// each frame played into the skinned control and probed at every pixel
+// against ffmpeg's decode of the clip.
+TEST_F(AnimateControl, EightBitAndRunLengthClipsPlayFrameByFrame)
+{
+    struct Case {
+        const char *name;
+        int id;
+        int width, height, frames;
+    } cases[] = {{"rle8", 3, 8, 6, 3}, {"palette8", 4, 8, 6, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> decoded = decodedClip(c.name);
+        ASSERT_EQ(decoded.size(), static_cast<size_t>(c.width * c.height * 3 * c.frames));
+        ASSERT_EQ(send(ACM_OPENW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)),
+                       reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(c.id))),
+                  1);
+        RECT client;
+        GetClientRect(animation_, &client);
+        ASSERT_EQ(client.right, c.width);
+        ASSERT_EQ(client.bottom, c.height);
+        for (int k = 0; k < c.frames; ++k) {
+            ASSERT_EQ(send(ACM_PLAY, 1, MAKELONG(k, k)), 1);
+            ASSERT_TRUE(waitForEnd());
+            ASSERT_EQ(skinner_->currentFrame(), k);
+            InvalidateRect(animation_, nullptr, TRUE);
+            UpdateWindow(animation_);
+            HDC dc = GetDC(animation_);
+            int differing = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const uint8_t *rgb = decoded.data() + ((k * c.height + y) * c.width + x) * 3;
+                    differing += GetPixel(dc, x, y) != RGB(rgb[0], rgb[1], rgb[2]);
+                }
+            ReleaseDC(animation_, dc);
+            EXPECT_EQ(differing, 0) << "frame " << k;
+        }
+        saveShot(dialog_, std::string("animate-") + c.name + ".bmp");
+    }
 }
 
 TEST_F(AnimateControl, DestroyedWhilePlayingStopsItsThreadFirst)

@@ -80,7 +80,9 @@ TEST(AviClip, RefusesDamagedOrUnplayableClipsWithTheirReason)
         {"an audio stream only", [](auto &b, size_t strh, size_t, size_t) { std::memcpy(b.data() + strh, "auds", 4); },
          kAviNoVideoStream},
         {"run-length compressed", [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 16, 1); }, kAviCompressed},
-        {"8 bits a pixel", [](auto &b, size_t, size_t strf, size_t) { b[strf + 14] = 8; }, kAviCompressed},
+        {"8 bits a pixel without a palette", [](auto &b, size_t, size_t strf, size_t) { b[strf + 14] = 8; },
+         kAviBadPalette},
+        {"16 bits a pixel", [](auto &b, size_t, size_t strf, size_t) { b[strf + 14] = 16; }, kAviCompressed},
         {"no width", [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 4, 0); }, kAviBadSize},
         {"a rate of 0", [](auto &b, size_t strh, size_t, size_t) { putU32(b, strh + 24, 0); }, kAviZeroRate},
         {"frames of another stream",
@@ -101,6 +103,102 @@ TEST(AviClip, RefusesDamagedOrUnplayableClipsWithTheirReason)
     EXPECT_EQ(refusalOf(readClip("broken.avi")), kAviTruncated);
     for (size_t size : {0, 4, 11, 12, 20})
         EXPECT_NE(refusalOf(std::vector<uint8_t>(good.begin(), good.begin() + size)), kAviReadable) << size;
+}
+
+// Every clip the tests carry, read here and decoded by ffmpeg: the same pixels, frame by frame.
+// three_frames, rle8 (ffmpeg has no encoder of it) and palette8 are ours, the others ffmpeg's.
+TEST(AviClip, ReadsEveryKindOfClipAsFfmpegDecodesIt)
+{
+    struct Case {
+        const char *name;
+        uint16_t bits;
+        int32_t frames;
+    } cases[] = {{"three_frames", 24, 3}, {"rle8", 8, 3},   {"palette8", 8, 3},
+                 {"eight_bit", 8, 3},    {"rgb24", 24, 3}, {"rgb32", 32, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = readClip((std::string(c.name) + ".avi").c_str());
+        std::vector<uint8_t> decoded = readClip((std::string(c.name) + ".rgb").c_str());
+        AviClip clip(bytes.data(), bytes.size());
+        ASSERT_TRUE(clip.readable()) << clip.refusal();
+        EXPECT_EQ(clip.info().bitCount, c.bits);
+        ASSERT_EQ(clip.frameCount(), c.frames);
+        const size_t framePixels = static_cast<size_t>(clip.info().width) * clip.info().height;
+        ASSERT_EQ(decoded.size(), framePixels * 3 * c.frames) << "ffmpeg's frames";
+        for (int32_t k = 0; k < c.frames; ++k) {
+            std::vector<uint32_t> pixels = clip.framePixels(k);
+            ASSERT_EQ(pixels.size(), framePixels);
+            int differing = 0;
+            for (size_t i = 0; i < framePixels; ++i) {
+                const uint8_t *rgb = decoded.data() + (k * framePixels + i) * 3;
+                differing += pixels[i] != (static_cast<uint32_t>(rgb[0]) << 16 | rgb[1] << 8 | rgb[2]);
+            }
+            EXPECT_EQ(differing, 0) << "frame " << k;
+        }
+    }
+}
+
+// Hostile 8-bit and run-length clips: refused with their reason, never read past their bytes.
+TEST(AviClip, RefusesHostilePalettesAndRunLengthCodes)
+{
+    std::vector<uint8_t> eight = readClip("eight_bit.avi");
+    std::vector<uint8_t> rle = readClip("rle8.avi");
+    ASSERT_FALSE(eight.empty());
+    ASSERT_FALSE(rle.empty());
+    struct Case {
+        const char *what;
+        bool runLength;  // damages rle8.avi, else eight_bit.avi
+        void (*damage)(std::vector<uint8_t> &, size_t strh, size_t strf, size_t frame);
+        AviRefusal refusal;
+    } cases[] = {
+        {"a palette count past the format", false,
+         [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 32, 100000); }, kAviBadPalette},
+        {"257 colours", false, [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 32, 257); }, kAviBadPalette},
+        {"a header size past the format", false,
+         [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf, 0xFFFFFFF0u); }, kAviBadPalette},
+        {"a header size too small for a palette", false,
+         [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf, 12); }, kAviBadPalette},
+        {"more colours than the run-length format holds", true,
+         [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 32, 17); }, kAviBadPalette},
+        {"a run past the row", true, [](auto &b, size_t, size_t, size_t frame) { b[frame] = 200; }, kAviBadRunLength},
+        {"an absolute run past the frame", true,
+         [](auto &b, size_t, size_t, size_t frame) {
+             b[frame + 4] = 0;
+             b[frame + 5] = 250;
+         },
+         kAviBadRunLength},
+        {"a move past the picture", true,
+         [](auto &b, size_t, size_t, size_t frame) {
+             b[frame] = 0;
+             b[frame + 1] = 2;
+             b[frame + 2] = 1;
+             b[frame + 3] = 40;
+         },
+         kAviBadRunLength},
+        {"a run-length clip stored top-down", true,
+         [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 8, static_cast<uint32_t>(-6)); }, kAviTopDown},
+        {"a rate of 0", true, [](auto &b, size_t strh, size_t, size_t) { putU32(b, strh + 24, 0); }, kAviZeroRate},
+        {"a frame chunk cut short", true,
+         [](auto &b, size_t, size_t, size_t frame) { putU32(b, frame - 4, 0x7FFF0000u); }, kAviNoFrames},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bytes = c.runLength ? rle : eight;
+        const size_t strh = find(bytes, "strh") + 8, strf = find(bytes, "strf") + 8;
+        const size_t frame = find(bytes, c.runLength ? "00dc" : "00dc") + 8;
+        c.damage(bytes, strh, strf, frame);
+        EXPECT_EQ(refusalOf(bytes), c.refusal) << c.what;
+    }
+    // ffmpeg's own clips store their rows top-down, which the video library does not draw.
+    for (const char *name : {"eight_bit_top_down.avi", "rgb24_top_down.avi", "rgb32_top_down.avi"})
+        EXPECT_EQ(refusalOf(readClip(name)), kAviTopDown) << name;
+    // Cut anywhere, the run-length clip is refused or read within its bytes.
+    for (size_t size = 0; size < rle.size(); ++size) {
+        std::vector<uint8_t> cut(rle.begin(), rle.begin() + size);
+        AviClip clip(cut.data(), cut.size());
+        if (clip.readable())
+            for (int32_t k = 0; k < clip.frameCount(); ++k)
+                EXPECT_EQ(clip.framePixels(k).size(), 48u);
+    }
 }
 
 TEST(AviClip, FramePeriodHasAtLeastOneFramePerSecondAndNoneForARateOfZero)

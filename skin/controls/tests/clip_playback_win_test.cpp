@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -247,6 +248,27 @@ TEST(ClipPlayback, RefusesDamagedAndMissingClipsWithoutLeavingFiles)
     EXPECT_EQ(playback.player().frameCount(), 3);
     playback.close();
     EXPECT_TRUE(DeleteFileW(path)) << "a clip opened from its own file keeps that file";
+
+    // A clip file goes through the same checks as a resource before the library sees it: an
+    // 8-bit clip whose palette count runs far past its frame is refused.
+    HRSRC eight = FindResourceW(nullptr, MAKEINTRESOURCEW(4), L"AVI");
+    ASSERT_NE(eight, nullptr);
+    const auto *source = static_cast<const uint8_t *>(LockResource(LoadResource(nullptr, eight)));
+    std::vector<uint8_t> hostile(source, source + SizeofResource(nullptr, eight));
+    size_t strf = 0;
+    for (size_t i = 0; i + 4 <= hostile.size() && !strf; ++i)
+        if (std::memcmp(hostile.data() + i, "strf", 4) == 0)
+            strf = i + 8;
+    ASSERT_NE(strf, 0u);
+    const uint32_t colours = 100000;
+    std::memcpy(hostile.data() + strf + 32, &colours, 4);
+    ASSERT_NE(GetTempFileNameW(folder, L"CLP", 0, path), 0u);
+    file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    WriteFile(file, hostile.data(), static_cast<DWORD>(hostile.size()), &written, nullptr);
+    CloseHandle(file);
+    EXPECT_FALSE(playback.open(GetModuleHandleW(nullptr), path)) << "a hostile palette count";
+    EXPECT_FALSE(playback.player().isOpen());
+    EXPECT_TRUE(DeleteFileW(path));
 }
 
 }  // namespace

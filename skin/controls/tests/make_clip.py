@@ -3,7 +3,13 @@
 AVI of three 5 x 3 frames at 10 frames per second, one video stream, rows stored bottom-up and
 padded to four bytes, with an index; frame k's pixel at column x, row y (counted from the top)
 is red 50x + 10, green 80y + 20, blue 100k + 30, and the tests compute the same formula.
-broken.avi: the same clip cut in half, which must be refused."""
+broken.avi: the same clip cut in half, which must be refused. rle8.avi: an 8-bit run-length
+(BI_RLE8) clip of three 8 x 6 frames with a 16-colour palette, written with every kind of code
+(runs, an odd absolute run with its padding, ends of line, a move in its last frame that keeps
+the row below from the frame before, the end of the picture); ffmpeg's decoder is the tests'
+independent reader of it.
+palette8.avi: the run-length clip's frames stored plain, 8 bits a pixel with the same palette
+(every frame whole: frame 2's bottom row as frame 1 has it)."""
 import os
 import struct
 import sys
@@ -55,6 +61,80 @@ def main(folder):
         out.write(clip[: len(clip) // 2])
 
 
+RLE_WIDTH, RLE_HEIGHT, RLE_FRAMES = 8, 6, 3
+
+
+def rle_index(k, x, y):
+    """The palette index of frame k at column x, row y from the top; the bottom row stays as
+    frame 1 left it in frame 2, which moves past it."""
+    if y == RLE_HEIGHT - 1:
+        k = min(k, 1)
+    return (x // 2 + y + k) % 16
+
+
+def rle_palette():
+    return b"".join(bytes(((i * 37) % 256, 255 - 16 * i, 16 * i, 0)) for i in range(16))  # B, G, R, 0
+
+
+def rle_frame(k):
+    out = bytearray()
+    rows = list(reversed(range(RLE_HEIGHT)))  # bottom-up
+    if k == 2:
+        out += bytes((0, 2, 0, 1))  # move up one row: the bottom row stays
+        rows = rows[1:]
+    for y in rows:
+        row = [rle_index(k, x, y) for x in range(RLE_WIDTH)]
+        out += bytes((2, row[0], 2, row[2]))        # two runs of two
+        out += bytes((0, 3)) + bytes(row[4:7]) + b"\0"  # an absolute run of three, padded
+        out += bytes((1, row[7]))                    # a run of one
+        out += bytes((0, 0))                         # end of line
+    out += bytes((0, 1))                             # end of picture
+    return bytes(out)
+
+
+def write_rle(folder):
+    frames = [rle_frame(k) for k in range(RLE_FRAMES)]
+    largest = max(len(f) for f in frames)
+    avih = struct.pack("<10I4I", 1000000 * SCALE // RATE, largest * RATE, 0, 0x10, RLE_FRAMES, 0, 1, largest,
+                       RLE_WIDTH, RLE_HEIGHT, 0, 0, 0, 0)
+    strh = (b"vids" + b"mrle" + struct.pack("<IHHIIIIIIiI", 0, 0, 0, 0, SCALE, RATE, 0, RLE_FRAMES, largest, -1, 0)
+            + struct.pack("<4h", 0, 0, RLE_WIDTH, RLE_HEIGHT))
+    strf = struct.pack("<IiiHHIIiiII", 40, RLE_WIDTH, RLE_HEIGHT, 1, 8, 1, largest, 0, 0, 16, 0) + rle_palette()
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi_body = b""
+    index = b""
+    for k, data in enumerate(frames):
+        # Frame 2 keeps a row of frame 1: it is no key frame.
+        index += b"00dc" + struct.pack("<III", 0x10 if k < 2 else 0, 4 + len(movi_body), len(data))
+        movi_body += chunk(b"00dc", data)
+    body = b"AVI " + hdrl + lst(b"movi", movi_body) + chunk(b"idx1", index)
+    with open(os.path.join(folder, "rle8.avi"), "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def write_plain8(folder):
+    stride = (RLE_WIDTH + 3) & ~3
+    frames = [b"".join(bytes(rle_index(k, x, y) for x in range(RLE_WIDTH)) + b"\0" * (stride - RLE_WIDTH)
+                       for y in reversed(range(RLE_HEIGHT))) for k in range(RLE_FRAMES)]
+    size = len(frames[0])
+    avih = struct.pack("<10I4I", 1000000 * SCALE // RATE, size * RATE, 0, 0x10, RLE_FRAMES, 0, 1, size,
+                       RLE_WIDTH, RLE_HEIGHT, 0, 0, 0, 0)
+    strh = (b"vids" + b"\0\0\0\0" + struct.pack("<IHHIIIIIIiI", 0, 0, 0, 0, SCALE, RATE, 0, RLE_FRAMES, size, -1, 0)
+            + struct.pack("<4h", 0, 0, RLE_WIDTH, RLE_HEIGHT))
+    strf = struct.pack("<IiiHHIIiiII", 40, RLE_WIDTH, RLE_HEIGHT, 1, 8, 0, size, 0, 0, 16, 0) + rle_palette()
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi_body = b""
+    index = b""
+    for data in frames:
+        index += b"00db" + struct.pack("<III", 0x10, 4 + len(movi_body), len(data))
+        movi_body += chunk(b"00db", data)
+    body = b"AVI " + hdrl + lst(b"movi", movi_body) + chunk(b"idx1", index)
+    with open(os.path.join(folder, "palette8.avi"), "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 if __name__ == "__main__":
     os.makedirs(sys.argv[1], exist_ok=True)
     main(sys.argv[1])
+    write_rle(sys.argv[1])
+    write_plain8(sys.argv[1])
