@@ -35,6 +35,42 @@ ControlTextProvider &controlProvider()
     return provider;
 }
 
+// Asks a frame part (a caption button) for its text; the part forgets itself here when it goes.
+class PartTextProvider : public TooltipTextProvider {
+public:
+    SkinPart *part = nullptr;
+    std::wstring tooltipTextAt(int x, int y) override { return part ? part->tooltipText(x, y) : std::wstring(); }
+};
+
+PartTextProvider &partProvider()
+{
+    static PartTextProvider provider;
+    return provider;
+}
+
+void showPartTooltip(SkinPart *part, SkinObject *look, const wchar_t *text)
+{
+    SkinTooltip &tooltip = SkinTooltip::instance();
+    if (tooltip.window() == nullptr || text == nullptr || *text == L'\0')
+        return;
+    tooltip.setSkin(look);
+    partProvider().part = part;
+    tooltip.setTextProvider(&partProvider());
+    tooltip.showText(text);
+}
+
+void hidePartTooltip(SkinPart *part)
+{
+    SkinTooltip &tooltip = SkinTooltip::instance();
+    if (tooltip.textProvider() != &partProvider() || partProvider().part != part)
+        return;
+    tooltip.hide();
+    partProvider().part = nullptr;
+    tooltip.setTextProvider(nullptr);
+}
+
+HWND tooltipWindow() { return SkinTooltip::instance().window(); }
+
 void engineStarted(HINSTANCE module)
 {
     gEngineModule = module ? module : GetModuleHandleW(nullptr);
@@ -48,8 +84,9 @@ void engineStarted(HINSTANCE module)
 void engineEnding()
 {
     SkinTooltip &tooltip = SkinTooltip::instance();
-    if (tooltip.textProvider() == &controlProvider())
+    if (tooltip.textProvider() == &controlProvider() || tooltip.textProvider() == &partProvider())
         tooltip.setTextProvider(nullptr);
+    partProvider().part = nullptr;
     if (tooltip.window())
         SkinManager::instance().unwatch(tooltip.window());
     tooltip.destroy();
@@ -106,6 +143,11 @@ void skinInstallTooltip()
     hooks.hide = &hideControlTooltip;
     hooks.holdsPoint = &tooltipHoldsPoint;
     setControlTooltipHooks(hooks);
+    SkinPartTooltipHooks parts;
+    parts.show = &showPartTooltip;
+    parts.hide = &hidePartTooltip;
+    parts.window = &tooltipWindow;
+    setSkinPartTooltipHooks(parts);
     SkinEngineServices services;
     services.started = &engineStarted;
     services.ending = &engineEnding;

@@ -19,6 +19,11 @@ constexpr UINT kCaptionButtonTimerMs = 100;
 
 class FramePart : public SkinPart {
 public:
+    // Also takes the area's tooltip text.
+    SkinObject *setSkin(SkinObject *definition) override;
+    // Asked of the window (message 3032 with a tooltip text record): a string resource, a text
+    // or the record's buffer it gives, else the area's own text.
+    std::wstring tooltipText(int x, int y) override;
     // Places the part for a window of that size against the definition's reference size.
     virtual void layout(SkinSize window, SkinSize reference);
     // Whether the part is shown in the window's state and holds the point (window coordinates).
@@ -62,6 +67,8 @@ private:
 
     CaptionButtonModel model_;
     SkinResolvedPicture hitPicture_;
+    // The pointer is on the button (its tooltip armed or shown).
+    bool pointerOn_ = false;
 };
 
 class CaptionTextPart : public FramePart {

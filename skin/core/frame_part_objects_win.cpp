@@ -2,6 +2,8 @@
 #ifdef _WIN32
 #include "frame_part_objects.h"
 
+#include <commctrl.h>
+
 #include "frame_nonclient.h"
 #include "frame_skinner.h"
 #include "skin_classes.h"
@@ -14,12 +16,14 @@ constexpr int kWindowTextChars = 300;
 constexpr UINT kOwnerDrawStatic = 5;  // ODT_STATIC
 constexpr UINT kOwnerDrawState = 0x20;
 constexpr int32_t kDrawAllItems = -1;
+// The text request's record: its flags, and the longest string resource it may name.
+constexpr UINT kTooltipRequestFlags = 1;
+constexpr int kTooltipResourceChars = 100;
 
 RECT toRect(const SkinRect &r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 const SkinRepository *repositoryOf(const SkinObject *definition) { return definition ? definition->owner() : nullptr; }
 
-// The window's small icon, else its class's.
 UINT horizontalAlignment(int32_t value)
 {
     switch (value) {
@@ -100,6 +104,37 @@ bool FramePart::shown() const
 bool FramePart::hits(SkinPoint p) const
 {
     return shown() && skinRectContains(SkinRect{rect.left, rect.top, rect.right, rect.bottom}, p);
+}
+
+SkinObject *FramePart::setSkin(SkinObject *definition)
+{
+    SkinObject *previous = SkinPart::setSkin(definition);
+    const auto *a = dynamic_cast<const AreaDefinition *>(definition);
+    setTooltipText(a ? TextConverter(a->tooltip).wide() : nullptr);
+    return previous;
+}
+
+std::wstring FramePart::tooltipText(int, int)
+{
+    HWND w = window();
+    if (w == nullptr) return tooltip_;
+    NMTTDISPINFOW request{};
+    const SkinPartTooltipHooks &hooks = skinPartTooltipHooks();
+    request.hdr.hwndFrom = hooks.window ? hooks.window() : nullptr;
+    request.hdr.idFrom = static_cast<UINT_PTR>(partId());
+    request.hdr.code = TTN_GETDISPINFOW;
+    request.uFlags = kTooltipRequestFlags;
+    SendMessageW(w, kPartTooltipText, static_cast<WPARAM>(partId()), reinterpret_cast<LPARAM>(&request));
+    if (request.hinst != nullptr) {
+        wchar_t text[kTooltipResourceChars + 1] = L"";
+        const UINT id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(request.lpszText));
+        if (LoadStringW(request.hinst, id, text, kTooltipResourceChars + 1) > 0) return text;
+        return tooltip_;
+    }
+    if (request.lpszText != nullptr) return request.lpszText;
+    request.szText[sizeof request.szText / sizeof request.szText[0] - 1] = L'\0';
+    if (request.szText[0] != L'\0') return request.szText;
+    return tooltip_;
 }
 
 void FramePart::notify(UINT message, SkinPoint p) const
@@ -202,10 +237,20 @@ bool CaptionButtonPart::mouse(UINT message, SkinPoint p)
     case WM_MOUSEMOVE:
         changed = model_.pointerMove(inside);
         if (inside && timerId != 0) SetTimer(window(), timerId, kCaptionButtonTimerMs, nullptr);
+        // The tooltip is armed once the pointer comes onto the button.
+        if (inside != pointerOn_) {
+            pointerOn_ = inside;
+            if (inside) {
+                showTooltip();
+            } else {
+                hideTooltip();
+            }
+        }
         took = false;
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+        if (inside) hideTooltip();
         changed = model_.buttonDown(inside);
         const int32_t kind = button() ? button()->kind : kCaptionCommand;
         const bool systemMenu = kind == kCaptionIcon || kind == kCaptionSystemMenu;
@@ -237,6 +282,8 @@ void CaptionButtonPart::onTimer()
     GetCursorPos(&cursor);
     if (inHitArea(frameWindowPoint(window(), cursor))) return;
     KillTimer(window(), timerId);
+    pointerOn_ = false;
+    hideTooltip();
     if (model_.pointerLeft()) repaint();
     SendMessageW(window(), kPartLeft, static_cast<WPARAM>(partId()), 0);
 }

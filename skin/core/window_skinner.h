@@ -15,6 +15,7 @@
 
 #include "skin_object.h"
 
+class SkinPart;
 class WindowSkinner;
 
 // The engine's private window messages.
@@ -42,10 +43,25 @@ enum SkinPartNotification : UINT {
 // The window property that holds a window's skinner.
 extern const wchar_t kSkinObjectProperty[];
 
+// How parts reach the engine's one tooltip window. The skinned controls install these; without
+// them no part shows a tooltip.
+struct SkinPartTooltipHooks {
+    // Arms the tooltip for the part with its text, framed by look (the skin's Tooltip object);
+    // when the show delay ends the text is asked of the part again (tooltipText).
+    void (*show)(SkinPart *part, SkinObject *look, const wchar_t *text) = nullptr;
+    // Hides the tooltip and forgets the part, when it is this part's tooltip.
+    void (*hide)(SkinPart *part) = nullptr;
+    // The tooltip window (named in the text request's record).
+    HWND (*window)() = nullptr;
+};
+void setSkinPartTooltipHooks(const SkinPartTooltipHooks &hooks);
+const SkinPartTooltipHooks &skinPartTooltipHooks();
+
 class SkinPart {
 public:
     SkinPart() = default;
-    virtual ~SkinPart() = default;
+    // A part going takes its tooltip with it.
+    virtual ~SkinPart();
     SkinPart(const SkinPart &) = delete;
     SkinPart &operator=(const SkinPart &) = delete;
 
@@ -54,6 +70,12 @@ public:
     virtual SkinObject *setSkin(SkinObject *definition);
     virtual std::wstring tooltipText(int x, int y);
     virtual void setTooltipText(const wchar_t *text);
+    // The current skin's Tooltip object.
+    virtual SkinObject *tooltipDefinition();
+    // Hides the engine's tooltip when it shows this part's text.
+    virtual void hideTooltip();
+    // With a tooltip text: the engine's tooltip shows it at the pointer after its delay.
+    virtual void showTooltip();
 
     SkinObject *definition() const { return definition_; }
     RECT rect{0, 0, 0, 0};

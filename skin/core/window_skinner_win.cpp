@@ -22,7 +22,36 @@ constexpr UINT kFrameChangedFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP
 
 void setSkinPartMaker(SkinPartMaker maker) { gPartMaker = maker; }
 
+namespace {
+SkinPartTooltipHooks gTooltipHooks;
+}  // namespace
+
+void setSkinPartTooltipHooks(const SkinPartTooltipHooks &hooks) { gTooltipHooks = hooks; }
+const SkinPartTooltipHooks &skinPartTooltipHooks() { return gTooltipHooks; }
+
 // ---- SkinPart
+
+SkinPart::~SkinPart()
+{
+    if (gTooltipHooks.hide) gTooltipHooks.hide(this);
+}
+
+SkinObject *SkinPart::tooltipDefinition()
+{
+    SkinRepository *skin = SkinManager::instance().currentSkin();
+    return skin ? skin->findObjectByType(kSkinTooltip) : nullptr;
+}
+
+void SkinPart::hideTooltip()
+{
+    if (gTooltipHooks.hide) gTooltipHooks.hide(this);
+}
+
+void SkinPart::showTooltip()
+{
+    if (tooltip_.empty() || gTooltipHooks.show == nullptr) return;
+    gTooltipHooks.show(this, tooltipDefinition(), tooltipText(0, 0).c_str());
+}
 
 SkinObject *SkinPart::setSkin(SkinObject *definition)
 {
