@@ -199,6 +199,12 @@ void JListBox::applyBackground() {
     if (model_) model_->refresh();
 }
 
+void JListBox::followModuleSet() {
+    if (!model_) return;
+    model_->followModuleSet();
+    refresh();
+}
+
 void JListBox::refresh() {
     if (model_) model_->refresh();
 }

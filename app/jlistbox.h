@@ -64,6 +64,9 @@ public:
     void resumePainting();
     void applyBackground();
     void refresh();
+    // After the data manager's module set changed: the results found before are dropped and
+    // the search runs again over the modules there are now; the list is redrawn.
+    void followModuleSet();
     void setRegexOptions(const LXDMRegexOptions& options);
     bool continueRegexSearch();
     void cancelRegexSearch();

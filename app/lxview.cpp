@@ -1022,11 +1022,9 @@ void LXView::addEntries() {
 
 void LXView::refreshAfterModuleChange() {
     refreshCaptions();
-    if (mainList_) {
-        mainList_->setLanguages(searchLanguage_, translationLanguage_, product_, true);
-        mainList_->refresh();
-    }
-    if (reverseList_) reverseList_->refresh();
+    // Every list drops what it found in the modules that were closed and searches again.
+    for (JListBox* list : {mainList_.get(), reverseList_.get(), hotKey_ ? hotKey_->list() : nullptr})
+        if (list) list->followModuleSet();
     updateControls();
 }
 

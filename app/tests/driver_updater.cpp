@@ -500,6 +500,75 @@ int phaseShows(int s, int t, const std::wstring& word, const std::wstring& any) 
     return failures;
 }
 
+// The main view's result list and the first word it shows (any leading arrow dropped).
+HWND mainListWindow() {
+    enum { kView = 0xE900, kMainList = 1012 };
+    HWND frame = frameWindow();
+    HWND view = frame ? GetDlgItem(frame, kView) : nullptr;
+    return view ? GetDlgItem(view, kMainList) : nullptr;
+}
+
+std::wstring firstWordOf(std::wstring shown) {
+    if (!shown.empty() && shown[0] == L'\u2192') shown.erase(0, 1);
+    size_t end = shown.find_first_of(L" \r\n\t");
+    return shown.substr(0, end);
+}
+
+std::wstring lowered(std::wstring s) {
+    for (wchar_t& c : s) c = static_cast<wchar_t>(towlower(c));
+    return s;
+}
+
+// Scrolls the list by SB_ code and waits until it has handled it (its text is asked after).
+void scrollList(HWND list, int code) {
+    send(list, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+    textOf(list);
+}
+
+// browsehold WORD ANY: with English-French, the search for WORD browses its headword (shown
+// with one of the translations ANY); the list is paged down past it, so that it holds
+// positions it fetched itself.
+int phaseBrowseHold(const std::wstring& word, const std::wstring& any) {
+    phaseShows(1, 2, word, any);
+    HWND list = mainListWindow();
+    if (!list) return check(false, L"the main list found"), failures;
+    const std::wstring before = firstWordOf(textOf(list));
+    for (int i = 0; i < 3; ++i) scrollList(list, SB_PAGEDOWN);
+    const std::wstring after = firstWordOf(textOf(list));
+    check(lowered(after) > lowered(before), L"paging down browses on from " + before + L" to " + after);
+    return failures;
+}
+
+// scrollafter WORD: after the modules were loaded again, the browse list still answers lines,
+// pages, the thumb, keys and the wheel with words of the modules loaded now (at or after WORD),
+// the window answering all along.
+int phaseScrollAfter(const std::wstring& word) {
+    HWND frame = frameWindow();
+    HWND list = mainListWindow();
+    if (!frame || !list) return check(false, L"the main window and its list found"), failures;
+    Responsiveness watch{frame};
+    const int codes[] = {SB_LINEDOWN, SB_PAGEDOWN, SB_PAGEDOWN, SB_LINEUP, SB_PAGEUP, SB_LINEDOWN};
+    for (int code : codes) {
+        scrollList(list, code);
+        watch.ping();
+    }
+    for (UINT key : {VK_NEXT, VK_DOWN, VK_PRIOR}) {
+        send(list, WM_KEYDOWN, key, 1);
+        textOf(list);
+        watch.ping();
+    }
+    RECT r{};
+    GetWindowRect(list, &r);
+    send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA * 2)), MAKELPARAM(r.left + 20, r.top + 20));
+    watch.ping();
+    const std::wstring shown = textOf(list);
+    const std::wstring first = firstWordOf(shown);
+    check(!first.empty() && lowered(first) >= lowered(word),
+          L"the list browses on from " + word + L" in the reloaded modules: " + shown.substr(0, 80));
+    watch.report(L"while the reloaded list scrolls");
+    return failures;
+}
+
 // installer VERSION: the update check finds VERSION; "Yes" downloads the installer; the
 // program then ends to let it run (the script reads what the installer was given).
 int phaseInstaller(const std::wstring& version) {
@@ -545,6 +614,8 @@ int updaterPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"downloadall" && argc > 2) return phaseDownloadAll(argv[2]);
     if (phase == L"pair" && argc > 4) return phasePair(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
     if (phase == L"shows" && argc > 5) return phaseShows(_wtoi(argv[2]), _wtoi(argv[3]), argv[4], argv[5]);
+    if (phase == L"browsehold" && argc > 3) return phaseBrowseHold(argv[2], argv[3]);
+    if (phase == L"scrollafter" && argc > 2) return phaseScrollAfter(argv[2]);
     if (phase == L"installer" && argc > 2) return phaseInstaller(argv[2]);
     if (phase == L"badinstaller" && argc > 3) return phaseBadInstaller(argv[2], argv[3]);
     known = false;

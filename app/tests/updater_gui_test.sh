@@ -5,7 +5,8 @@
 # its request carries the updater's headers; the menu's check stays quiet about an older
 # one; a missing module list is reported; the module download dialog tells installed, up to
 # date and updatable modules apart; a stalled download is cancelled without a trace; two
-# modules are downloaded and looked up in without a restart; a cut-short installer is not
+# modules are downloaded and looked up in without a restart, and a browse list paged before
+# the download scrolls on over the reloaded modules; a cut-short installer is not
 # run; a complete one is handed over with "/VERYSILENT". The window answers WM_PING_INSTANCE
 # throughout.
 # Usage: updater_gui_test.sh BIN_DIR ARTIFACT_DIR SAMPLE_MODULES REQUIRED FAKE_INSTALLER
@@ -125,14 +126,16 @@ driver pair 1 3 0
 flush_driver
 same_modules "after the cancelled download"
 
-echo "== two modules downloaded and used without a restart"
+echo "== two modules downloaded and used without a restart, a browse list scrolled after the reload"
+oracle() { python3 "$here/app/tests/freedict_translations.py" /usr/share/dictd "$1" "$2"; }
 module_list "$site/files/english-spanish.lxd"
+driver browsehold house "$(oracle eng-fra house)"
 driver moduletable "Up to date:0|Update available:1|Update available:0|Update available:0"
 driver downloadall 0011
+driver scrollafter house
 driver pair 1 3 1
 driver pair 1 5 1
 driver pair 1 2 1
-oracle() { python3 "$here/app/tests/freedict_translations.py" /usr/share/dictd "$1" "$2"; }
 driver shows 1 3 house "$(oracle eng-spa house)"
 driver shows 1 5 house "$(oracle eng-ita house)"
 driver shows 1 2 house "$(oracle eng-fra house)"

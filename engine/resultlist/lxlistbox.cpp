@@ -123,6 +123,7 @@ LXListBox::LXListBox(LXDataManager *dataManager, const LXLRectangle &rect)
     m_expander = LXMarkupExpander::shared();
     clear();
     m_dataManager = dataManager;
+    m_moduleGeneration = dataManager ? dataManager->getModuleSetGeneration() : 0;
     m_rect = rect;
 }
 
@@ -160,6 +161,8 @@ void LXListBox::copyFrom(const LXListBox &o)
     m_approximate = o.m_approximate;
     m_approxPrefix = o.m_approxPrefix;
     m_searchString = o.m_searchString;
+    m_searchedLanguage = o.m_searchedLanguage;
+    m_moduleGeneration = o.m_moduleGeneration;
     m_texts = o.m_texts;
     m_positions = o.m_positions;
     m_nRegexMatches = o.m_nRegexMatches;
@@ -207,6 +210,8 @@ void LXListBox::clear()
     m_approximate = true;
     m_approxPrefix = kDefaultApproxPrefix;
     m_searchString = lxstring(LXEncodingUtf8);
+    m_searchedLanguage = LXLanguageNone;
+    m_moduleGeneration = 0;
     m_texts.clear();
     m_positions.clear();
     m_nRegexMatches = 0;
@@ -230,6 +235,50 @@ void LXListBox::clear()
 }
 
 // ---- Settings ----
+
+void LXListBox::setLXDManager(LXDataManager *dataManager)
+{
+    if (dataManager == m_dataManager)
+        return;
+    dropPositions();
+    m_dataManager = dataManager;
+    m_moduleGeneration = dataManager ? dataManager->getModuleSetGeneration() : 0;
+    fillScreenBuffer();
+}
+
+bool LXListBox::positionsCurrent() const
+{
+    return !m_dataManager || m_dataManager->getModuleSetGeneration() == m_moduleGeneration;
+}
+
+void LXListBox::dropPositions()
+{
+    m_positions.clear();
+    m_texts.clear();
+    m_regexIterator.clear();
+    m_nRegexMatches = 0;
+    m_penDown = false;
+    clearScreenBuffer();
+    clearSelection();
+}
+
+void LXListBox::followModuleSet()
+{
+    if (positionsCurrent())
+        return;
+    m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+    const bool searched = !m_positions.empty() || !m_searchString.empty();
+    dropPositions();
+    if (m_searchType == RegexSearch) {
+        // The stepped search cannot go on in modules that are gone.
+        m_regexCancelled = true;
+        fillScreenBuffer();
+    } else if (searched) {
+        find(m_searchString, m_searchedLanguage);
+    } else {
+        fillScreenBuffer();
+    }
+}
 
 void LXListBox::setRect(const LXLRectangle &rect)
 {
@@ -313,10 +362,8 @@ void LXListBox::setLanguages(LXLanguage search, LXLanguage translation, uint32_t
     m_searchLanguage = search;
     m_translationLanguage = translation;
     m_product = product;
-    clearScreenBuffer();
-    m_positions.clear();
-    m_texts.clear();
-    clearSelection();
+    m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+    dropPositions();
     if (redraw) {
         resetScrollBar();
         draw(true);
@@ -345,6 +392,11 @@ void LXListBox::find(const lxstring &text, LXLanguage language)
 {
     if (!m_dataManager)
         return;
+    // Positions of an older module set are dropped unread.
+    if (!positionsCurrent())
+        dropPositions();
+    m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+    m_searchedLanguage = language;
     m_positions.clear();
     m_texts.clear();
     m_searchString = text;
@@ -446,6 +498,7 @@ bool LXListBox::showNotFound(LXLanguage language, LXLanguage other)
 
 bool LXListBox::continueRegexSearch()
 {
+    followModuleSet();
     if (m_searchType != RegexSearch || m_regexIterator.isAtEnd() || m_nRegexMatches >= kMaxRegexMatches)
         return false;
     if (m_regexIterator.isRegexMatch()) {
@@ -469,12 +522,14 @@ bool LXListBox::continueRegexSearch()
 
 void LXListBox::cancelRegexSearch()
 {
+    followModuleSet();
     m_regexCancelled = true;
     fillScreenBuffer();
 }
 
 void LXListBox::closeRegexSearch()
 {
+    followModuleSet();
     fillScreenBuffer();
 }
 
@@ -482,6 +537,7 @@ void LXListBox::closeRegexSearch()
 
 bool LXListBox::handleScrollEvent(int type, uint32_t position)
 {
+    followModuleSet();
     if (!m_dataManager || type < LXLEventLineUp || type > LXLEventThumb)
         return false;
     const int32_t lh = m_lineHeight;
@@ -555,6 +611,7 @@ void LXListBox::scaleScrollRange(uint32_t min, uint32_t max, uint32_t value, int
 
 void LXListBox::resetScrollBar()
 {
+    followModuleSet();
     if (!m_dataManager || m_positions.empty())
         return;
     uint32_t min = 0, max = 0, value = 0;
@@ -604,6 +661,7 @@ void LXListBox::resetScrollBar()
 
 void LXListBox::draw(bool erase)
 {
+    followModuleSet();
     if (erase)
         eraseBackground();
     if (!m_dataManager)
@@ -709,6 +767,7 @@ bool LXListBox::hitTest(int32_t x, int32_t y, Hit &hit) const
 bool LXListBox::pointToCharPosition(int32_t x, int32_t y, LXDMIterator &position, int32_t &definition, CellIt &cell,
                                     CellIt &resultStart, int32_t &counter, int32_t &kind)
 {
+    followModuleSet();
     Hit h;
     if (!hitTest(x, y, h)) {
         m_selectedTerm.clear();
@@ -764,6 +823,7 @@ void LXListBox::setSelectionRange(CellIt first, CellIt last)
 
 bool LXListBox::onPenDown(int32_t x, int32_t y)
 {
+    followModuleSet();
     if (!inRect(x, y))
         return false;
     redrawSelection(LXLColorBackground);
@@ -807,6 +867,7 @@ bool LXListBox::onPenDown(int32_t x, int32_t y)
 
 bool LXListBox::onPenMove(int32_t x, int32_t y)
 {
+    followModuleSet();
     if (!inRect(x, y) || !m_penDown)
         return false;
     if (m_searchType == StemSearch || m_pressed.isAtEnd())
@@ -852,6 +913,7 @@ bool LXListBox::onPenMove(int32_t x, int32_t y)
 
 bool LXListBox::onPenUp(int32_t x, int32_t y)
 {
+    followModuleSet();
     // The pen is up wherever it comes up, so a later move does not drag on.
     m_penDown = false;
     if (!inRect(x, y))
@@ -902,6 +964,7 @@ void LXListBox::clickAt(int32_t x, int32_t y)
 
 void LXListBox::selectTopResult()
 {
+    followModuleSet();
     if (m_searchType == StemSearch) {
         clickAt(m_rect.left + 1, m_rect.top + 1);
     } else if (!m_topVisible.isAtEnd()) {
@@ -948,6 +1011,7 @@ bool LXListBox::scrollToAndClick(const LXLCharInfo &cell)
 
 bool LXListBox::goRight()
 {
+    followModuleSet();
     if (selectedCell().isAtEnd())
         return false;
     bool scrolled = false;
@@ -977,6 +1041,7 @@ bool LXListBox::goRight()
 
 bool LXListBox::goLeft()
 {
+    followModuleSet();
     if (selectedCell().isAtEnd())
         return false;
     bool scrolled = false;
@@ -1023,6 +1088,7 @@ bool LXListBox::goLeft()
 
 bool LXListBox::goUp()
 {
+    followModuleSet();
     if (selectedCell().isAtEnd())
         return false;
     bool scrolled = false;
@@ -1075,6 +1141,7 @@ bool LXListBox::goUp()
 
 bool LXListBox::goDown()
 {
+    followModuleSet();
     if (selectedCell().isAtEnd())
         return false;
     bool scrolled = false;
@@ -1126,6 +1193,7 @@ bool LXListBox::goDown()
 
 bool LXListBox::goToTop()
 {
+    followModuleSet();
     if (!m_dataManager)
         return false;
     clearSelection();
@@ -1152,6 +1220,7 @@ bool LXListBox::goToTop()
 
 bool LXListBox::goToBottom()
 {
+    followModuleSet();
     if (!m_dataManager)
         return false;
     clearSelection();
@@ -1191,6 +1260,7 @@ bool LXListBox::goToBottom()
 
 void LXListBox::browseToSelectedStem()
 {
+    followModuleSet();
     if (!m_dataManager)
         return;
     m_searchType = Browse;
@@ -1337,8 +1407,12 @@ bool LXListBox::isSelectionInATranslation() const
 
 void LXListBox::getSelectedDefinition(LXDMIterator &iterator, int32_t &number) const
 {
-    iterator = m_selectedTerm;
     number = -1;
+    if (!positionsCurrent()) {
+        iterator.clear();
+        return;
+    }
+    iterator = m_selectedTerm;
     for (LXListConstIterator<LXLCharInfo> it = m_buffer.begin(); !it.isAtEnd(); ++it) {
         if (it->flags & LXLCellSelected) {
             number = it->definition;
@@ -1352,11 +1426,12 @@ bool LXListBox::isSelectedDefinitionModifiable() const
     LXDMIterator it;
     int32_t n = -1;
     getSelectedDefinition(it, n);
-    return m_hasSelectedTerm && n >= 0 && m_selectedTerm.isDefinitionModifiable(n);
+    return positionsCurrent() && m_hasSelectedTerm && n >= 0 && m_selectedTerm.isDefinitionModifiable(n);
 }
 
 bool LXListBox::deleteSelectedDefinition()
 {
+    followModuleSet();
     LXDMIterator it;
     int32_t n = -1;
     getSelectedDefinition(it, n);

@@ -88,7 +88,8 @@ public:
     bool isApproximateSearchEnabled() const { return m_approximate; }
     void setApproxMatchPrefixLength(int32_t n) { m_approxPrefix = n == 0 ? kDefaultApproxPrefix : n; }
     int32_t getApproxMatchPrefixLength() const { return m_approxPrefix; }
-    void setLXDManager(LXDataManager *dataManager) { m_dataManager = dataManager; }
+    // Another data manager (or none): the results of the old one are dropped.
+    void setLXDManager(LXDataManager *dataManager);
     LXDataManager *getLXDManager() const { return m_dataManager; }
     void setSearchType(int32_t type) { m_searchType = type; }
     int32_t getSearchType() const { return m_searchType; }
@@ -118,6 +119,13 @@ public:
     void cancelRegexSearch();
     void closeRegexSearch();
     const lxstring &getSearchString() const { return m_searchString; }
+    // The result positions point into the data manager's modules, which a module scan
+    // deletes and loads again. When the module set has changed since the positions were
+    // found, they are all dropped unread (results, selected term, regular-expression search)
+    // and the search runs again over the modules there are now; a regular-expression search
+    // ends instead, as cancelled. Every operation that walks the positions calls it first,
+    // so a list is safe whenever it is painted, scrolled or clicked after a change.
+    void followModuleSet();
 
     // Scrolling by an LXLEvent; false for any other type.
     bool handleScrollEvent(int type, uint32_t position);
@@ -228,6 +236,8 @@ private:
     bool scrollToCell(const LXLCharInfo &cell);
     bool scrollToAndClick(const LXLCharInfo &cell);
     bool bufferEmpty() const { return m_buffer.begin().isAtEnd(); }
+    bool positionsCurrent() const;
+    void dropPositions();
 
     LXLRectangle m_rect;
     int32_t m_lineHeight;
@@ -244,6 +254,8 @@ private:
     bool m_approximate;
     int32_t m_approxPrefix;
     lxstring m_searchString;
+    LXLanguage m_searchedLanguage;   // the language find searched in
+    uint32_t m_moduleGeneration;     // the data manager's module set the positions belong to
     LXList<lxstring> m_texts;
     LXList<LXDMIterator> m_positions;
     int32_t m_nRegexMatches;

@@ -461,6 +461,7 @@ void LXListBox::ensureDisplayText(LXListIterator<LXDMIterator> &position, LXList
 
 void LXListBox::fillScreenBuffer()
 {
+    followModuleSet();
     clearScreenBuffer();
     int32_t x = 0, y = 0;
     if (m_searchType == Browse) {
@@ -548,6 +549,7 @@ void LXListBox::setLastVisibleChar()
 
 bool LXListBox::scrollScreenBuffer(int32_t pixels)
 {
+    followModuleSet();
     if (m_positions.empty() || m_topVisible.isAtEnd() || bufferEmpty())
         return false;
     int32_t target = m_topVisible->y + pixels;

@@ -249,6 +249,11 @@ void LXDataManager::closeAllDictionaries()
         m_modules->closeAll();
 }
 
+uint32_t LXDataManager::getModuleSetGeneration() const
+{
+    return m_modules ? m_modules->getGeneration() : 0;
+}
+
 uint32_t LXDataManager::getNModules() const
 {
     return m_modules ? m_modules->size() : 0;

@@ -67,6 +67,9 @@ public:
     LXDManager *getLXDManager() const { return m_modules; }
     LXConjugationEngine *getConjugationEngine() const { return m_conjugation; }
     void setPlatform(uint32_t platform) { m_platform = platform; }
+    // Changes whenever the module set does (cleared, a module added or removed); result
+    // positions found before a change must not be used after it.
+    uint32_t getModuleSetGeneration() const;
     uint32_t getPlatform() const { return m_platform; }
 
     // Modules.

@@ -36,7 +36,10 @@ bool LXDManager::insert(LXD *module)
     }
     while (!at.isAtEnd() && (*at)->getPriority() <= module->getPriority())
         ++at;
-    return m_modules.insert(at, module);
+    if (!m_modules.insert(at, module))
+        return false;
+    ++m_generation;
+    return true;
 }
 
 LXD *LXDManager::operator[](uint32_t index) const
@@ -66,6 +69,7 @@ LXD *LXDManager::removeAt(uint32_t index)
         if (i == index) {
             LXD *module = *it;
             m_modules.erase(it);
+            ++m_generation;
             return module;
         }
     }
@@ -82,6 +86,7 @@ void LXDManager::clear()
     for (LXList<LXD *>::iterator it = m_modules.begin(); !it.isAtEnd(); ++it)
         delete *it;
     m_modules.clear();
+    ++m_generation;
 }
 
 void LXDManager::setUp(Start start, LXLanguage language1, LXLanguage language2, uint32_t product, const LXTerm *term,

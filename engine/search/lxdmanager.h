@@ -34,6 +34,9 @@ public:
     // priority); a module already held is not inserted twice (false).
     bool insert(LXD *module);
     uint32_t size() const { return m_modules.size(); }
+    // Counts every change of the set (a module inserted, removed or deleted): positions found
+    // under one count may point into modules that are gone under another.
+    uint32_t getGeneration() const { return m_generation; }
     // The module at index (0-based); null outside.
     LXD *operator[](uint32_t index) const;
     // 1-based place of a module in the list; 0 when not held.
@@ -67,6 +70,7 @@ private:
                LXDMIterator &iterator);
 
     LXList<LXD *> m_modules;
+    uint32_t m_generation = 0;
     LXTokenizer *m_tokenizer;
 };
 
