@@ -143,12 +143,14 @@ bool LXApp::initInstance() {
 }
 
 int LXApp::exitInstance() {
-    if (!appOption(kOptSkinningOff)) skinShutdown();
-    // Windows go before the data manager they show.
+    // The windows go first, while the skin engine that skins them still runs and before the
+    // data manager they show: the view takes the pop-up look-up window with it, the frame
+    // its tray icon.
     view_.reset();
     setMainFrame(nullptr);
     frame_.reset();
     doc_.reset();
+    if (!appOption(kOptSkinningOff)) skinShutdown();
     if (mutex_) {
         ReleaseMutex(mutex_);
         CloseHandle(mutex_);

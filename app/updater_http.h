@@ -3,6 +3,7 @@
 // Wine, where a request closed while another thread waits on it goes on waiting, the request's
 // own time-out ends that wait).
 #pragma once
+#include <atomic>
 #include "updaterclient.h"
 #include <windows.h>
 #include <wininet.h>
@@ -40,5 +41,6 @@ private:
     HINTERNET client_ = nullptr;
     SystemLock lock_;
     HINTERNET watched_ = nullptr;
-    bool aborted_ = false;
+    // Set by the user-interface thread's cancel, read by the updater's thread.
+    std::atomic<bool> aborted_{false};
 };
