@@ -26,7 +26,6 @@ constexpr int kMessageNoWord = 16510, kMessageUpgradeViewer = 16520, kStringOthe
 constexpr int kDisplayModeBrowse = 2;
 constexpr int kDefaultFontSize = 100;
 constexpr int kMaxLinesPerTerm = 3;
-constexpr int kHistoryLength = 20;
 constexpr DWORD kSearchBoxStyle = 0x10210002;  // visible, vertical scroll bar, tab stop, drop-down
 
 // The fixed layout of the pop-up's client area.
@@ -110,6 +109,7 @@ bool CHotKeyWnd::createPopup(HWND view, LXDataManager* dm, CaptureLibrary* libra
 
     createChildren(editFont, buttonFont);
     setUp();
+    refillHistory();
     if (getSettingInt(kSetHotkeyDisabled) == 0) enableCapture();
     if (skinningOn()) {
         skinApplyToDialog(hwnd_, L"HotKeyDialog");
@@ -207,12 +207,9 @@ void CHotKeyWnd::layout() {
 bool CHotKeyWnd::enableCapture() {
     if (armed_) return true;
     armed_ = library_ && library_->init(hwnd_);
-    if (armed_) {
-        applyActivationMethod();
-        setSettingInt(kSetHotkeyDisabled, 0);
-    }
-    // A failed start leaves capture off for this session only: the setting is not turned
-    // off, so the next start tries again.
+    if (armed_) applyActivationMethod();
+    // A failed start is remembered as capture switched off; the options dialog turns it on.
+    setSettingInt(kSetHotkeyDisabled, armed_ ? 0 : 1);
     return armed_;
 }
 
@@ -295,15 +292,40 @@ void CHotKeyWnd::lookUp(const std::wstring& text, int s, int t, int product) {
     searchAndRecord(LXListBox::StemSearch);
 }
 
+HotKeyViewLink* CHotKeyWnd::viewLink() const { return dynamic_cast<HotKeyViewLink*>(FwWindow::fromHandle(view_)); }
+
 void CHotKeyWnd::addToHistory(const std::wstring& text) {
     HWND box = combo_.hwnd();
     if (text.empty() || !box) return;
-    LRESULT at = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    if (at != CB_ERR) SendMessageW(box, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
-    SendMessageW(box, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    while (SendMessageW(box, CB_GETCOUNT, 0, 0) > kHistoryLength)
-        SendMessageW(box, CB_DELETESTRING, static_cast<WPARAM>(kHistoryLength), 0);
+    // The main view keeps the one history; it gives the box its list back.
+    if (HotKeyViewLink* link = viewLink())
+        link->recordPopupSearch(text, searchLanguage_, translationLanguage_, product_, list_->getSearchType());
     SetWindowTextW(box, text.c_str());
+}
+
+void CHotKeyWnd::refillHistory() {
+    HWND box = combo_.hwnd();
+    HotKeyViewLink* link = viewLink();
+    if (!box || !link) return;
+    const std::wstring shown = fwWindowText(box);
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (const std::wstring& text : link->historyTexts())
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SetWindowTextW(box, shown.c_str());
+}
+
+void CHotKeyWnd::setListFont(int tenthsOfPoint, const std::wstring& face) {
+    if (!list_) return;
+    list_->setFont(tenthsOfPoint, face);
+    if (list_->hwnd()) InvalidateRect(list_->hwnd(), nullptr, TRUE);
+}
+
+void CHotKeyWnd::hide() {
+    if (!hwnd_) return;
+    if (timer_) KillTimer(hwnd_, timer_);
+    timer_ = 0;
+    dragged_ = false;
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
 // ----- placement and the pointer -----------------------------------------------------------
@@ -334,10 +356,7 @@ void CHotKeyWnd::trackPointer() {
     if (popup::pointerInside(w, p.x, p.y)) topMargin_ = bottomMargin_ = 0;
     if (popup::pointerWithinTolerance(w, p.x, p.y, topMargin_, bottomMargin_) || (dragged_ && primaryButtonDown()))
         return;  // the timer goes on
-    KillTimer(hwnd_, timer_);
-    timer_ = 0;
-    dragged_ = false;
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    hide();
 }
 
 bool CHotKeyWnd::onTimer(UINT_PTR id) {
@@ -365,8 +384,7 @@ void CHotKeyWnd::selectPair(int first, int second, int product) {
     text_ = popup::trimBlanks(text_);
     if (!IsWindowVisible(hwnd_)) return;
     searchAndRecord(LXListBox::StemSearch);
-    if (auto* link = dynamic_cast<HotKeyViewLink*>(FwWindow::fromHandle(view_)))
-        link->followPopupPair(first, second, product);
+    if (HotKeyViewLink* link = viewLink()) link->followPopupPair(first, second, product);
 }
 
 void CHotKeyWnd::updateLanguageButtons() {
@@ -451,6 +469,13 @@ bool CHotKeyWnd::preTranslateMessage(MSG& msg) {
     }
     if (msg.hwnd == hwnd_ && msg.message == WM_LOOKUP_TYPED_TEXT) {
         lookUpTypedText(false);
+        return true;
+    }
+    // Escape closes the pop-up once it has the keyboard (it is shown without taking it); an
+    // open history list closes first.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd)) &&
+        !SendMessageW(combo_.hwnd(), CB_GETDROPPEDSTATE, 0, 0)) {
+        hide();
         return true;
     }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {

@@ -11,6 +11,7 @@
 #include "searchtextcombo.h"
 #include <memory>
 #include <string>
+#include <vector>
 
 class CaptureLibrary;
 class LXDataManager;
@@ -39,13 +40,18 @@ constexpr UINT_PTR kPointerTrackTimer = 1;
 constexpr UINT kPointerTrackMs = 200;
 constexpr int kCapturedTextCapacity = 512;
 
-// What the pop-up asks of the main view: the view follows a pair chosen in the pop-up.
-// The pop-up finds it as the object of the view's window, so it never calls a view that
-// is gone.
+// What the pop-up asks of the main view: the view follows a pair chosen in the pop-up, and
+// keeps the one search history both windows share. The pop-up finds it as the object of
+// the view's window, so it never calls a view that is gone.
 class HotKeyViewLink {
 public:
     virtual ~HotKeyViewLink() = default;
     virtual void followPopupPair(int searchLanguage, int translationLanguage, int product) = 0;
+    // A search of the pop-up, recorded in the shared history.
+    virtual void recordPopupSearch(const std::wstring& text, int searchLanguage, int translationLanguage, int product,
+                                   LXListBox::SearchType type) = 0;
+    // The texts of the shared history, newest first.
+    virtual std::vector<std::wstring> historyTexts() const = 0;
 };
 
 class CHotKeyWnd : public FwWindow {
@@ -60,6 +66,12 @@ public:
     // Looks a text up with the given pair (the list's entry activation).
     void lookUp(const std::wstring& text, int searchLanguage, int translationLanguage, int product);
     void refreshCaptions();
+    // The search box's list anew from the shared history (its text stays).
+    void refillHistory();
+    // The result font the user chose in the main view.
+    void setListFont(int tenthsOfPoint, const std::wstring& face);
+    // Hidden, with the pointer tracking stopped.
+    void hide();
     bool captureArmed() const { return armed_; }
     JListBox* list() const { return list_.get(); }
 
@@ -94,6 +106,7 @@ private:
     void searchAndRecord(LXListBox::SearchType type);
     void addToHistory(const std::wstring& text);
     void showMessage(int id);
+    HotKeyViewLink* viewLink() const;
     HWND viewWindow() const { return view_; }
 
     LXDataManager* dm_ = nullptr;

@@ -230,6 +230,18 @@ void LXFrame::applyInterfaceLanguage(int code) {
     if (LXFrameView* view = frameView()) view->refreshCaptions();
 }
 
+// How far the work area's origin lies from the screen's for this window's rectangle (0, 0
+// for a tool window, whose normal position is in screen coordinates already).
+POINT LXFrame::workAreaOffset(const RECT& r) const {
+    POINT offset{0, 0};
+    if (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return offset;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi))
+        offset = POINT{mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top};
+    return offset;
+}
+
 void LXFrame::savePlacement() {
     if (!placementValid_ || !hwnd_) return;
     WINDOWPLACEMENT wp{};
@@ -239,12 +251,7 @@ void LXFrame::savePlacement() {
     // coordinates: store screen coordinates, so a task bar at the top or left does not shift
     // the window a little further at every start.
     RECT r = wp.rcNormalPosition;
-    if (!(GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
-        if (GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &mi))
-            OffsetRect(&r, mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top);
-    }
+    OffsetRect(&r, workAreaOffset(r).x, workAreaOffset(r).y);
     setSettingInt(kSetWindowLeft, r.left);
     setSettingInt(kSetWindowTop, r.top);
     setSettingInt(kSetWindowHeight, r.bottom - r.top);
@@ -257,6 +264,25 @@ void LXFrame::setTopmost(bool on) {
     setSettingInt(kSetTopmost, on ? 1 : 0);
     toolBar_.hideButton(ID_TOPMOST_ON, on);
     toolBar_.hideButton(ID_TOPMOST_OFF, !on);
+}
+
+void LXFrame::sizeFromSettings() {
+    if (!hwnd_) return;
+    const int left = getSettingInt(kSetWindowLeft), top = getSettingInt(kSetWindowTop);
+    const int width = settingWindowWidth(), height = settingWindowHeight();
+    if (IsZoomed(hwnd_) || IsIconic(hwnd_)) {
+        // A maximised or minimised window keeps its state; the size is the one it returns to.
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        if (!GetWindowPlacement(hwnd_, &wp)) return;
+        RECT r{left, top, left + width, top + height};
+        POINT offset = workAreaOffset(r);
+        OffsetRect(&r, -offset.x, -offset.y);
+        wp.rcNormalPosition = r;
+        SetWindowPlacement(hwnd_, &wp);
+        return;
+    }
+    MoveWindow(hwnd_, left, top, width, height, TRUE);
 }
 
 void LXFrame::restorePlacementAndCheckUpdates() {

@@ -74,6 +74,7 @@ public:
     void showIdlePrompt() override;
     void runCommand(int id) override { routeCommand(id); }
     void applyInterfaceLanguage(int code) override;
+    void sizeFromSettings() override;
     void broadcastHotKeyQuestion() override;
 
     std::wstring messageString(int id) override;
@@ -90,6 +91,7 @@ protected:
     bool onTimer(UINT_PTR id) override;
 
 private:
+    POINT workAreaOffset(const RECT& r) const;
     static VOID CALLBACK hotKeyAnswer(HWND hwnd, UINT msg, ULONG_PTR data, LRESULT result);
     void onHotKeyConflictTimer();
     void setTopmost(bool on);

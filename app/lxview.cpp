@@ -385,6 +385,7 @@ void LXView::emptyReverseList() {
 }
 
 void LXView::search() {
+    ++searchesRun_;
     if (!appOption(kOptBrowseMode) && mode_ != SearchMode::Advanced) mode_ = SearchMode::Standard;
     std::wstring text = searchText();
     if (mainList_ && mainList_->model() && !regexRunning_) {
@@ -409,8 +410,13 @@ void LXView::search() {
 }
 
 void LXView::selectLanguagePair(int s, int t) {
+    // A new pair searches already (outside advanced mode); otherwise the search is repeated
+    // here, so that one search runs either way.
+    const bool searches = mainList_ && mode_ != SearchMode::Advanced &&
+                          (s != searchLanguage_ || t != translationLanguage_ || product_ != LXProductDefault);
     selectDictionary(s, t, LXProductDefault, true);
-    search();
+    if (!searches) search();
+    updateControls();
 }
 
 void LXView::pasteIntoSearchBox() {
@@ -521,20 +527,61 @@ void LXView::recordHistory(const std::wstring* given) {
         SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(newest));
     } else if (!item.text.empty() &&
                (given || selected == CB_ERR || (selected == 0 && newest && !sameDictionary(*newest)))) {
-        bool equal = newest && newest->text == item.text && sameDictionary(*newest) &&
-                     newest->searchType == item.searchType;
-        if (!equal) {
-            std::wstring keep = searchText();
-            auto* copy = new SearchHistoryItem(item);
-            SendMessageW(cb, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(copy->text.c_str()));
-            SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(copy));
+        std::wstring keep = searchText();
+        if (insertHistoryItem(item)) {
             SendMessageW(cb, CB_SETCURSEL, 0, 0);
             // Selecting the entry puts its text in the edit; the typed text stays.
-            if (keep != copy->text) SetWindowTextW(cb, keep.c_str());
+            if (keep != item.text) SetWindowTextW(cb, keep.c_str());
         }
     }
     restoreEditSelection();
     updateHistoryButtons();
+    if (hotKey_) hotKey_->refillHistory();
+}
+
+// At the top of the history, unless the newest entry is the same search; false then.
+bool LXView::insertHistoryItem(const SearchHistoryItem& item) {
+    HWND cb = combo_.hwnd();
+    if (!cb || item.text.empty()) return false;
+    int count = static_cast<int>(SendMessageW(cb, CB_GETCOUNT, 0, 0));
+    auto* newest = count > 0 ? reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, 0, 0)) : nullptr;
+    if (reinterpret_cast<LRESULT>(newest) == CB_ERR) newest = nullptr;
+    if (newest && newest->text == item.text && newest->searchLanguage == item.searchLanguage &&
+        newest->translationLanguage == item.translationLanguage && newest->product == item.product &&
+        newest->searchType == item.searchType)
+        return false;
+    auto* copy = new SearchHistoryItem(item);
+    SendMessageW(cb, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(copy->text.c_str()));
+    SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(copy));
+    return true;
+}
+
+void LXView::recordPopupSearch(const std::wstring& text, int s, int t, int product, LXListBox::SearchType type) {
+    SearchHistoryItem item;
+    item.searchLanguage = s;
+    item.translationLanguage = t;
+    item.product = product;
+    item.text = text;
+    item.searchType = type;
+    // The view's own box keeps its text and its selection.
+    const std::wstring keep = searchText();
+    if (insertHistoryItem(item)) {
+        if (combo_.hwnd() && searchText() != keep) SetWindowTextW(combo_.hwnd(), keep.c_str());
+        updateHistoryButtons();
+    }
+    if (hotKey_) hotKey_->refillHistory();
+}
+
+std::vector<std::wstring> LXView::historyTexts() const {
+    std::vector<std::wstring> texts;
+    HWND cb = combo_.hwnd();
+    if (!cb) return texts;
+    int count = static_cast<int>(SendMessageW(cb, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        auto* item = reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, i, 0));
+        if (item && reinterpret_cast<LRESULT>(item) != CB_ERR) texts.push_back(item->text);
+    }
+    return texts;
 }
 
 void LXView::restoreEditSelection() {
@@ -604,6 +651,7 @@ void LXView::clearHistory() {
     SendMessageW(cb, CB_RESETCONTENT, 0, 0);
     SetWindowTextW(cb, keep.c_str());
     if (LXViewHost* h = host()) h->showHistoryButtons(false, false);
+    if (hotKey_) hotKey_->refillHistory();
 }
 
 // ----- modes and menus ---------------------------------------------------------------------
@@ -625,6 +673,7 @@ void LXView::setSearchMode(SearchMode mode) {
     setSettingInt(kSetDisplayMode, static_cast<int>(mode));
     updateControls();
     setModeCaption();
+    if (LXViewHost* h = host()) h->sizeFromSettings();
     layout();
 }
 
@@ -722,8 +771,11 @@ void LXView::createHotKeyWindow() {
     hotKey_.reset(new CHotKeyWnd);
     auto fontOf = [](HWND w) { return w ? reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)) : nullptr; };
     if (!hotKey_->createPopup(hwnd_, dataManager_, captureLibrary(), fontOf(combo_.hwnd()),
-                              fontOf(GetDlgItem(hwnd_, kLeftLanguage))))
+                              fontOf(GetDlgItem(hwnd_, kLeftLanguage)))) {
         hotKey_.reset();
+        return;
+    }
+    hotKey_->setListFont(fontSize_, fontFace_);
 }
 
 void LXView::switchDictionary(int l1, int l2, int p) {
@@ -1136,14 +1188,24 @@ void LXView::chooseFont() {
     cf.lpLogFont = &lf;
     cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     if (!ChooseFontW(&cf)) return;
-    fontFace_ = lf.lfFaceName;
-    fontSize_ = cf.iPointSize;  // tenths of a point
-    if (fontSize_ <= 0) fontSize_ = 90;
-    mainList_->setFont(fontSize_, fontFace_);
-    if (reverseList_) reverseList_->setFont(fontSize_, fontFace_);
+    setResultFont(cf.iPointSize, lf.lfFaceName);  // tenths of a point
+}
+
+void LXView::setResultFont(int tenthsOfPoint, const std::wstring& face) {
+    fontFace_ = face.empty() ? loadRawString(8002) : face;
+    fontSize_ = tenthsOfPoint > 0 ? tenthsOfPoint : 90;
     setSettingString(kSetFont, fontFace_);
     setSettingInt(kSetFontSize, fontSize_);
+    applyListFont();
+}
+
+// The result font to both lists and the pop-up's, redrawn at once.
+void LXView::applyListFont() {
+    if (mainList_) mainList_->setFont(fontSize_, fontFace_);
+    if (reverseList_) reverseList_->setFont(fontSize_, fontFace_);
+    if (hotKey_) hotKey_->setListFont(fontSize_, fontFace_);
     layout();
+    redrawLists();
 }
 
 // ----- drag and drop onto the view ---------------------------------------------------------

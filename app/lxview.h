@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class LXDataManager;
 class LXViewDropTarget;
@@ -77,6 +78,11 @@ public:
     void redrawLists();
     void relayoutLists();
     bool regexSearchRunning() const { return regexRunning_; }
+    // The result lists' font (the font command's choice): stored, given to both lists and
+    // the pop-up's, and redrawn.
+    void setResultFont(int tenthsOfPoint, const std::wstring& face);
+    // How many searches the view has run (for tests).
+    int searchesRun() const { return searchesRun_; }
     JListBox* mainList() const { return mainList_.get(); }
     JListBox* reverseList() const { return reverseList_.get(); }
     HWND searchEdit() const;
@@ -106,6 +112,9 @@ public:
 
     // HotKeyViewLink: a pair chosen in the pop-up look-up window.
     void followPopupPair(int searchLanguage, int translationLanguage, int product) override;
+    void recordPopupSearch(const std::wstring& text, int searchLanguage, int translationLanguage, int product,
+                           LXListBox::SearchType type) override;
+    std::vector<std::wstring> historyTexts() const override;
     CHotKeyWnd* hotKeyWindow() const { return hotKey_.get(); }
 
     // Drag and drop onto the view (the drop target calls these).
@@ -145,11 +154,13 @@ private:
     void historyPicked();
     void applyHistoryItem(const SearchHistoryItem& item, bool setText);
     void updateHistoryButtons();
+    bool insertHistoryItem(const SearchHistoryItem& item);
     void restoreEditSelection();
     void insertWildcard(int id);
     void toggleRegexOption(int id);
     void applyRegexOptions();
     void chooseFont();
+    void applyListFont();
     void releaseDropTarget();
     void copy();
     void emptyReverseList();
@@ -188,6 +199,7 @@ private:
     int mainListPercent_ = 65;
     bool regexRunning_ = false;
     int stepCounter_ = 0;
+    int searchesRun_ = 0;
     int goHeight_ = 0;
     bool paintingSuspended_ = false;
     LXViewDropTarget* dropTarget_ = nullptr;

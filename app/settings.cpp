@@ -43,6 +43,26 @@ bool setSettingInt(int id, int value) {
     return app->writeProfileInt(section().c_str(), name.c_str(), value);
 }
 
+int windowWidthOrDefault(int stored, int desktopWidth) {
+    return std::max(stored > 0 ? stored : desktopWidth / 3, kMinWindowWidth);
+}
+
+int windowHeightOrDefault(int stored, int desktopHeight) {
+    return std::max(stored > 0 ? stored : desktopHeight * 2 / 3, kMinWindowHeight);
+}
+
+namespace {
+RECT desktopRect() {
+    RECT desk{0, 0, 0, 0};
+    GetClientRect(GetDesktopWindow(), &desk);
+    return desk;
+}
+}  // namespace
+
+int settingWindowWidth() { return windowWidthOrDefault(getSettingInt(kSetWindowWidth), desktopRect().right); }
+
+int settingWindowHeight() { return windowHeightOrDefault(getSettingInt(kSetWindowHeight), desktopRect().bottom); }
+
 std::wstring loadRawString(int id) {
     if (id <= 0 || id > 0xFFFF) return std::wstring();
     const wchar_t* text = nullptr;

@@ -50,6 +50,15 @@ int getSettingInt(int id);
 bool setSettingString(int id, const std::wstring& text);
 bool setSettingInt(int id, int value);
 
+// The main window's normal size as the view sizes the frame from it: a stored value that is
+// not positive gives a third of the desktop's width and two thirds of its height; either way
+// at least 200 wide and 220 high.
+constexpr int kMinWindowWidth = 200, kMinWindowHeight = 220;
+int windowWidthOrDefault(int stored, int desktopWidth);
+int windowHeightOrDefault(int stored, int desktopHeight);
+int settingWindowWidth();
+int settingWindowHeight();
+
 // The string-table entry as it stands (no language shift); empty when missing.
 std::wstring loadRawString(int id);
 int localizedStringId(int id, int language = 0);

@@ -18,4 +18,6 @@ public:
     virtual void runCommand(int id) = 0;
     virtual void applyInterfaceLanguage(int code) = 0;
     virtual void broadcastHotKeyQuestion() = 0;
+    // The frame at the stored left and top with the stored size (its defaults and minimums).
+    virtual void sizeFromSettings() = 0;
 };

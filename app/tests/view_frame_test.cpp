@@ -1,0 +1,244 @@
+// The main view inside its frame: the frame's size from the settings when the search mode
+// changes (the stored size, or its defaults and minimums); a language pair set by another
+// program (WM_SET_LANGUAGE_PAIR): the language buttons' labels and one search; the pop-up
+// look-up window beside it: one history shared with the view, the view's result font, a
+// failed capture start remembered, Escape.
+#include "capturelibrary.h"
+#include "hotkeywnd.h"
+#include "lxframe.h"
+#include "lxwinlistbox.h"
+#include "lxview.h"
+#include "options.h"
+#include "settings.h"
+#include "test_app.h"
+#include <gtest/gtest.h>
+#include <commctrl.h>
+
+namespace {
+
+TEST(WindowSize, DefaultsAndMinimums) {
+    struct {
+        int stored, desktop, width, height;
+    } cases[] = {
+        {0, 1024, 341, 682},  {-5, 1024, 341, 682}, {150, 1024, 200, 220}, {100, 768, 200, 220},
+        {0, 768, 256, 512},   {0, 300, 200, 220},   {640, 1024, 640, 640}, {219, 768, 219, 220},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", desktop " << c.desktop);
+        EXPECT_EQ(windowWidthOrDefault(c.stored, c.desktop), c.width);
+        EXPECT_EQ(windowHeightOrDefault(c.stored, c.desktop), c.height);
+    }
+}
+
+class ViewInFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearTestSettings();
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&icc);
+        ASSERT_TRUE(frame_.createMainFrame());
+        ASSERT_TRUE(view_.createView(frame_.hwnd(), nullptr));
+        frame_.setView(view_.hwnd());
+        view_.initialUpdate();
+    }
+    void TearDown() override {
+        frame_.destroy();
+        clearTestSettings();
+    }
+    SIZE frameSize() const {
+        RECT r{};
+        GetWindowRect(frame_.hwnd(), &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    }
+    std::wstring buttonText(int id) const {
+        wchar_t text[128] = L"";
+        GetDlgItemTextW(view_.hwnd(), id, text, 128);
+        return text;
+    }
+    LXFrame frame_;
+    LXView view_;
+};
+
+TEST_F(ViewInFrame, ModeChangeSizesTheFrameFromTheSettings) {
+    RECT desk{};
+    GetClientRect(GetDesktopWindow(), &desk);
+    // A fresh settings key: a third of the desktop's width, two thirds of its height
+    // (341 by 512 on a 1024 by 768 desktop).
+    clearTestSettings();
+    view_.setSearchMode(SearchMode::Advanced);
+    SIZE s = frameSize();
+    EXPECT_EQ(s.cx, desk.right / 3);
+    EXPECT_EQ(s.cy, desk.bottom * 2 / 3);
+    if (desk.right == 1024 && desk.bottom == 768) {
+        EXPECT_EQ(s.cx, 341);
+        EXPECT_EQ(s.cy, 512);
+    }
+
+    // A stored size below the minimum gives the minimum; left and top are taken as stored.
+    setSettingInt(kSetWindowLeft, 30);
+    setSettingInt(kSetWindowTop, 40);
+    setSettingInt(kSetWindowWidth, 150);
+    setSettingInt(kSetWindowHeight, 100);
+    view_.setSearchMode(SearchMode::Standard);
+    RECT r{};
+    GetWindowRect(frame_.hwnd(), &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 40);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 220);
+    EXPECT_EQ(getSettingInt(kSetDisplayMode), 1);
+
+    // A stored size above the minimum is kept.
+    setSettingInt(kSetWindowWidth, 480);
+    setSettingInt(kSetWindowHeight, 360);
+    view_.setSearchMode(SearchMode::Advanced);
+    s = frameSize();
+    EXPECT_EQ(s.cx, 480);
+    EXPECT_EQ(s.cy, 360);
+}
+
+TEST_F(ViewInFrame, LanguagePairFromAnotherProgramRelabelsAndSearchesOnce) {
+    struct {
+        int s, t;
+        bool right;  // the search language is the pair's higher code
+    } pairs[] = {{3, 1, true}, {3, 1, true}, {1, 4, false}, {4, 1, true}};
+    for (SearchMode mode : {SearchMode::Standard, SearchMode::Advanced}) {
+        view_.setSearchMode(mode);
+        for (const auto& p : pairs) {
+            SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", pair " << p.s << "->" << p.t);
+            const int before = view_.searchesRun();
+            EXPECT_EQ(SendMessageW(frame_.hwnd(), WM_SET_LANGUAGE_PAIR, p.s, p.t), 1);
+            EXPECT_EQ(view_.searchesRun(), before + 1);
+            EXPECT_EQ(view_.searchLanguage(), p.s);
+            EXPECT_EQ(view_.translationLanguage(), p.t);
+            auto halves = splitDictionaryTitle(p.s, p.t, LXProductDefault);
+            EXPECT_EQ(buttonText(1006), halves.first);
+            EXPECT_EQ(buttonText(1008), halves.second);
+            EXPECT_EQ(halves.first, languageDisplayName(std::min(p.s, p.t), 0));
+            EXPECT_EQ(IsDlgButtonChecked(view_.hwnd(), 1008) == BST_CHECKED, p.right);
+            EXPECT_EQ(IsDlgButtonChecked(view_.hwnd(), 1006) == BST_CHECKED, !p.right);
+        }
+    }
+    // A pair out of range changes nothing and searches nothing.
+    const int before = view_.searchesRun();
+    EXPECT_EQ(SendMessageW(frame_.hwnd(), WM_SET_LANGUAGE_PAIR, 12, 1), 0);
+    EXPECT_EQ(view_.searchesRun(), before);
+    EXPECT_EQ(view_.searchLanguage(), 4);
+}
+
+std::vector<std::wstring> boxEntries(HWND box) {
+    std::vector<std::wstring> texts;
+    int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = L"";
+        if (SendMessageW(box, CB_GETLBTEXTLEN, i, 0) < 255) SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::wstring windowText(HWND w) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(w, text, 256);
+    return text;
+}
+
+TEST_F(ViewInFrame, PopupSharesTheViewsHistory) {
+    CHotKeyWnd* popup = view_.hotKeyWindow();
+    ASSERT_TRUE(popup);
+    HWND viewBox = GetDlgItem(view_.hwnd(), 1001), popupBox = GetDlgItem(popup->hwnd(), kHotKeySearchBox);
+    ASSERT_TRUE(viewBox && popupBox);
+    SetWindowTextW(viewBox, L"maison");
+    view_.search();
+    EXPECT_EQ(boxEntries(popupBox), std::vector<std::wstring>{L"maison"});
+
+    // The pop-up's searches go into the view's history, newest first; the view's box keeps
+    // its own text.
+    popup->lookUp(L"chat", 2, 1, 10);
+    SetWindowTextW(popupBox, L"chien");
+    MSG enter{GetWindow(popupBox, GW_CHILD) ? GetWindow(popupBox, GW_CHILD) : popupBox, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_TRUE(popup->preTranslateMessage(enter));
+    const std::vector<std::wstring> expected{L"chien", L"chat", L"maison"};
+    EXPECT_EQ(boxEntries(viewBox), expected);
+    EXPECT_EQ(boxEntries(popupBox), expected);
+    EXPECT_EQ(windowText(viewBox), L"maison");
+    EXPECT_EQ(windowText(popupBox), L"chien");
+
+    // One history, not a short list of the pop-up's own.
+    for (int i = 0; i < 25; ++i) popup->lookUp(L"mot" + std::to_wstring(i), 2, 1, 10);
+    EXPECT_EQ(boxEntries(popupBox).size(), 28u);
+    EXPECT_EQ(boxEntries(viewBox), boxEntries(popupBox));
+
+    // Clearing the history clears it in both.
+    view_.onRoutedCommand(11470);
+    EXPECT_TRUE(boxEntries(viewBox).empty());
+    EXPECT_TRUE(boxEntries(popupBox).empty());
+}
+
+TEST_F(ViewInFrame, PopupTakesTheResultFontAtOnceAndEscapeHidesIt) {
+    CHotKeyWnd* popup = view_.hotKeyWindow();
+    ASSERT_TRUE(popup && popup->list() && popup->list()->model());
+    LXWinListBox* main = view_.mainList()->model();
+    LXWinListBox* inPopup = popup->list()->model();
+    EXPECT_EQ(inPopup->fontSize(), main->fontSize());
+    EXPECT_EQ(inPopup->faceName(), main->faceName());
+
+    view_.setResultFont(140, L"Courier New");
+    EXPECT_EQ(main->fontSize(), 140);
+    EXPECT_EQ(inPopup->fontSize(), 140);
+    EXPECT_EQ(inPopup->faceName(), L"Courier New");
+    EXPECT_EQ(getSettingInt(kSetFontSize), 140);
+    EXPECT_EQ(getSettingString(kSetFont), L"Courier New");
+
+    SetWindowPos(popup->hwnd(), nullptr, 10, 10, 278, 325, SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOZORDER);
+    ASSERT_TRUE(IsWindowVisible(popup->hwnd()));
+    MSG escape{popup->list()->hwnd(), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+    EXPECT_TRUE(popup->preTranslateMessage(escape));
+    EXPECT_FALSE(IsWindowVisible(popup->hwnd()));
+}
+
+// A capture library that cannot start.
+class RefusingLibrary : public CaptureLibrary {
+public:
+    bool init(HWND) override {
+        ++starts;
+        return false;
+    }
+    void disable() override {}
+    UINT_PTR begin(POINT) override { return 0; }
+    bool copyCapturedText(wchar_t*, int) override { return false; }
+    std::wstring processFileName() override { return L""; }
+    void setActivationMethod(int, int, bool) override {}
+    bool setTraceFileName(const std::wstring&) override { return true; }
+    int starts = 0;
+};
+
+TEST(PopupStart, AFailedCaptureStartIsStoredAsCaptureOffAndFontsComeFromTheSettings) {
+    clearTestSettings();
+    setSettingString(kSetFont, L"Courier New");
+    setSettingInt(kSetFontSize, 120);
+    RefusingLibrary library;
+    setCaptureLibrary(&library);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    {
+        LXFrame frame;
+        ASSERT_TRUE(frame.createMainFrame());
+        LXView view;
+        ASSERT_TRUE(view.createView(frame.hwnd(), nullptr));
+        frame.setView(view.hwnd());
+        view.initialUpdate();
+        ASSERT_TRUE(view.hotKeyWindow());
+        EXPECT_EQ(library.starts, 1);
+        EXPECT_FALSE(view.hotKeyWindow()->captureArmed());
+        EXPECT_EQ(getSettingInt(kSetHotkeyDisabled), 1);
+        LXWinListBox* inPopup = view.hotKeyWindow()->list()->model();
+        EXPECT_EQ(inPopup->fontSize(), 120);
+        EXPECT_EQ(inPopup->faceName(), L"Courier New");
+        frame.destroy();
+    }
+    setCaptureLibrary(nullptr);
+    clearTestSettings();
+}
+
+}  // namespace
