@@ -561,10 +561,16 @@ int phaseScrollAfter(const std::wstring& word) {
     GetWindowRect(list, &r);
     send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA * 2)), MAKELPARAM(r.left + 20, r.top + 20));
     watch.ping();
+    // A line in view may be the end of an entry above it: some line starts with a headword
+    // at or after the word.
     const std::wstring shown = textOf(list);
-    const std::wstring first = firstWordOf(shown);
-    check(!first.empty() && lowered(first) >= lowered(word),
-          L"the list browses on from " + word + L" in the reloaded modules: " + shown.substr(0, 80));
+    bool onward = false;
+    for (const std::wstring& line : split(shown, L'\n'))
+        if (lowered(firstWordOf(line)) >= lowered(word)) onward = true;
+    std::wstring start = shown.substr(0, 120);
+    for (wchar_t& c : start)
+        if (c == L'\r' || c == L'\n') c = L' ';
+    check(onward, L"the list browses on from " + word + L" in the reloaded modules: " + start);
     watch.report(L"while the reloaded list scrolls");
     return failures;
 }
