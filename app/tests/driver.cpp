@@ -539,6 +539,32 @@ int phaseLookup(int s, int t, const std::wstring& word, const std::wstring& any)
     return failures;
 }
 
+// entry S T MODE WORD FIRST VISIBLE: with the pair S->T and the view in mode MODE (1 Standard,
+// 2 Browse) WORD is looked up; the list's first line begins with the word and holds FIRST,
+// and what the list shows without scrolling holds VISIBLE ("-" checks nothing).
+int phaseEntry(int s, int t, int mode, const std::wstring& word, const std::wstring& first,
+               const std::wstring& visible) {
+    HWND frame = mainWindow(), view = viewOf(frame);
+    if (!view) return check(false, L"view found"), failures;
+    check(send(frame, 0x8005, s, t) == 1, L"language pair " + std::to_wstring(s) + L"->" + std::to_wstring(t));
+    send(frame, WM_COMMAND, mode == 2 ? 11420 : 11400, 0);
+    searchFor(view, word);
+    HWND list = GetDlgItem(view, kMainList);
+    std::wstring shown;
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < scaledMs(10000); Sleep(100)) {
+        shown = listText(list);
+        if (startsWithWord(shown, word)) break;
+    }
+    const std::wstring line = linesOf(shown)[0];
+    check(startsWithWord(line, word), L"the list begins with " + word + L": " + oneLine(shown));
+    if (first != L"-")
+        check(line.find(first) != std::wstring::npos, L"the first line of " + word + L" holds " + first + L": " + line);
+    if (visible != L"-")
+        check(shown.find(visible) != std::wstring::npos,
+              L"the list shows " + visible + L" for " + word + L" without scrolling: " + oneLine(shown));
+    return failures;
+}
+
 // mode N: the search-mode command of mode N (1 Standard, 2 Browse, 3 Advanced) and a search.
 int phaseMode(int mode, const std::wstring& text) {
     HWND frame = mainWindow(), view = viewOf(frame);
@@ -1458,6 +1484,8 @@ int runPhase(int argc, wchar_t** argv) {
     if (phase == L"size" && argc > 3) return phaseSize(_wtoi(argv[2]), _wtoi(argv[3]));
     if (phase == L"lookup" && argc > 5) return phaseLookup(_wtoi(argv[2]), _wtoi(argv[3]), argv[4], argv[5]);
     if (phase == L"mode" && argc > 3) return phaseMode(_wtoi(argv[2]), argv[3]);
+    if (phase == L"entry" && argc > 7)
+        return phaseEntry(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), argv[5], argv[6], argv[7]);
     if (phase == L"advanced" && argc > 3) return phaseAdvanced(argv[2], argv[3]);
     if (phase == L"cancel" && argc > 2) return phaseCancel(argv[2]);
     if (phase == L"scroll" && argc > 2) return phaseScroll(argv[2]);
