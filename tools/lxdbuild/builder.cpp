@@ -118,9 +118,22 @@ LXDefinition carrier()
 }
 
 // The notes of a sense that go on paragraphs of their own: its notes joined in one, each
-// example in its own, its references in one, as the source lists them.
-void addParagraphs(const FreeDictNotes &notes, LXTerm &term)
+// example in its own, its references in one, as the source lists them. A usage opens a
+// paragraph only after a translation: without one each note is an example block of its own.
+void addParagraphs(const FreeDictNotes &notes, bool afterTranslation, LXTerm &term)
 {
+    if (!afterTranslation) {
+        LXDefinition blocks = carrier();
+        for (const auto &n : notes) {
+            if (n.first == FreeDictNote || n.first == FreeDictExample)
+                blocks.addFeature(LXFeatureExample, u8(n.second));
+            else if (n.first == FreeDictSeeAlso)
+                blocks.addFeature(LXFeatureExample, u8("see: " + n.second));
+        }
+        if (!blocks.getFeatures().empty())
+            term.addDefinition(blocks);
+        return;
+    }
     LXDefinition usage = carrier();
     LXDefinition references = carrier();
     std::vector<LXDefinition> examples;
@@ -197,7 +210,9 @@ void freedictTerm(const std::vector<FreeDictArticle> &articles, LXLanguage from,
     if (numbered)
         term.addFeature(LXFeatureSenseParagraphs, lxstring(LXEncodingUtf8));
 
+    bool anyTranslation = false;
     for (const FreeDictSense &s : senses) {
+        anyTranslation = anyTranslation || !s.translations.empty();
         // Each translation is a definition with its own marks and labels; the line's
         // explanations and synonyms follow its last translation.
         for (size_t i = 0; i < s.translations.size(); ++i) {
@@ -238,7 +253,7 @@ void freedictTerm(const std::vector<FreeDictArticle> &articles, LXLanguage from,
         }
         if (!inlineNotes.getFeatures().empty())
             term.addDefinition(inlineNotes);
-        addParagraphs(s.notes, term);
+        addParagraphs(s.notes, anyTranslation, term);
     }
 }
 
