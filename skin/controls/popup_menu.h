@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame_geometry.h"
+#include "frame_shape.h"
 #include "popup_menu_model.h"
 
 class PopupMenuDefinition;
@@ -115,6 +116,7 @@ private:
     MenuBand band_;
     int32_t itemHeight_ = 18;
     PopupMenuDefinition *definition_ = nullptr;
+    FrameShape shape_;
     std::unique_ptr<PopupMenuDefinition> builtIn_;
     FramePieces design_{};
     // The frame's widths on the screen's left, top, right and bottom (the design's left and

@@ -690,6 +690,8 @@ LRESULT SkinPopupMenu::windowProc(UINT message, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_NCPAINT:
+        // The window takes the frame's shape for its size first (the skin's key colour).
+        shape_.follow(window_, definition_);
         if (definition_ != nullptr) paintFrame();
         return 0;
     case WM_NCHITTEST:

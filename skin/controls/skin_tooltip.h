@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "frame_shape.h"
 #include "skin_definitions.h"
 #include "tooltip_rules.h"
 
@@ -74,6 +75,7 @@ private:
     void onShowTimer();
     void paint();
     void paintFrame();
+    FrameShape shape_;
     TooltipFrame frame() const;
 
     HWND window_ = nullptr;

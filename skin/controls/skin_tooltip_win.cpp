@@ -259,6 +259,8 @@ LRESULT SkinTooltip::handle(UINT message, WPARAM wp, LPARAM lp)
         return 0;
     }
     case WM_NCPAINT:
+        // The window takes the frame's shape for its size first (the skin's key colour).
+        shape_.follow(window_, &definition());
         paintFrame();
         return 0;
     case WM_TIMER:

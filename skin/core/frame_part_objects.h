@@ -94,4 +94,9 @@ std::unique_ptr<SkinPart> makeFramePart(WindowSkinner *owner, SkinObject *defini
 // repeated or scaled); the target rectangle when the picture has no region. A new region.
 HRGN fittedPictureRegion(const SkinResolvedPicture &resolved, int32_t mode, const RECT &target);
 
+// The shape of a bordered frame of that size (active look): each frame piece laid out for the
+// size, shaped by its picture's key colour (a whole piece without a picture or without a
+// region). Frames, popup menus and tooltips take their window region from it. A new region.
+HRGN skinFrameRegion(const BorderedDefinition &definition, int32_t width, int32_t height);
+
 #endif

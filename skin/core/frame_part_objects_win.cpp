@@ -79,6 +79,21 @@ HRGN fittedPictureRegion(const SkinResolvedPicture &resolved, int32_t mode, cons
     return scaled ? scaled : CreateRectRgnIndirect(&target);
 }
 
+HRGN skinFrameRegion(const BorderedDefinition &d, int32_t width, int32_t height)
+{
+    const FramePieces pieces = layoutFramePieces(designPieces(d), width, height);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    for (int i = 0; i < kPieceCount; ++i) {
+        const RECT r = toRect(pieces[i]);
+        const int32_t picture = framePictureIndex(d, i, true);
+        HRGN piece = picture >= 0 ? fittedPictureRegion(d.resolved[picture], d.pictures[picture].mode, r)
+                                  : CreateRectRgnIndirect(&r);
+        CombineRgn(region, region, piece, RGN_OR);
+        DeleteObject(piece);
+    }
+    return region;
+}
+
 // ---- FramePart
 
 void FramePart::layout(SkinSize window, SkinSize reference)

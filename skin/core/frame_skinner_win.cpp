@@ -231,16 +231,7 @@ HRGN FramedSkinner::windowRegion()
     if (!regionFlag_ || d == nullptr) return nullptr;
     const SkinSize size = windowSize();
     if (IsIconic(window_) && d->iconicActive.isSet()) return CreateRectRgn(0, 0, size.width, size.height);
-    const FramePieces pieces = layoutFramePieces(designPieces(*d), size.width, size.height);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    for (int i = 0; i < kPieceCount; ++i) {
-        const RECT r = toRect(pieces[i]);
-        const int32_t picture = framePictureIndex(*d, i, true);
-        HRGN piece = picture >= 0 ? fittedPictureRegion(d->resolved[picture], d->pictures[picture].mode, r)
-                                  : CreateRectRgnIndirect(&r);
-        CombineRgn(region, region, piece, RGN_OR);
-        DeleteObject(piece);
-    }
+    HRGN region = skinFrameRegion(*d, size.width, size.height);
     layoutParts();
     for (size_t i = 0; i < parts_.size(); ++i) {
         if (FramePart *part = framePart(i)) part->combineRegion(region);
