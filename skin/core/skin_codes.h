@@ -89,6 +89,9 @@ constexpr uint8_t kSkinMinorVersion = 18;
 
 // Limits against hostile files.
 constexpr uint32_t kSkinMaxExpandedBytes = 64u * 1024u * 1024u;
+// The longest skin file that can hold such a body: the 4-byte length and the body compressed
+// with LZO1X, which grows incompressible bytes to at most n + n / 16 + 64 + 3.
+constexpr uint64_t kSkinMaxFileBytes = 4u + uint64_t{kSkinMaxExpandedBytes} + kSkinMaxExpandedBytes / 16u + 64u + 3u;
 constexpr int kSkinMaxNesting = 32;
 // The growth step of every memory stream the engine makes.
 constexpr uint32_t kSkinStreamGrowth = 10240;

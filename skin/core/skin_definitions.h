@@ -524,12 +524,15 @@ public:
     void visitFields(SkinFieldVisitor &v) override;
     // The decoded picture, or null when it could not be decoded.
     RasterImage *picture() const { return image_.get(); }
+    // The channel bits the picture's file kept: a key colour is compared in that form.
+    SkinColor keyMask() const { return keyMask_; }
     uint32_t dataLength = 0;
     int32_t format = 1;
     std::vector<uint8_t> data;
 
 private:
     std::unique_ptr<RasterImage> image_;
+    SkinColor keyMask_ = 0x00FFFFFFu;
 };
 
 class VoiceDefinition : public SkinObject {

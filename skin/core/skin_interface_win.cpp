@@ -269,7 +269,13 @@ int skinOpenFile(const wchar_t *path)
     }
     LARGE_INTEGER size{};
     std::vector<uint8_t> bytes;
-    bool whole = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
+    bool whole = GetFileSizeEx(file, &size) != FALSE;
+    if (whole && static_cast<uint64_t>(size.QuadPart) > kSkinMaxFileBytes) {
+        // Longer than any skin can be: refused before a byte of it is held.
+        CloseHandle(file);
+        setError(kSkinErrorExpansion);
+        return 0;
+    }
     if (whole) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD read = 0;

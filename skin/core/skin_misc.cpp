@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imagefile.h"
+#include "key_region.h"
 #include "rasterimage.h"
 #include "skin_definitions.h"
 #include "skin_fields.h"
@@ -127,6 +128,7 @@ void ImageDefinition::finishRead()
     // A file that ends early holds fewer bytes than it announced.
     dataLength = static_cast<uint32_t>(data.size());
     image_.reset();
+    keyMask_ = 0x00FFFFFFu;
     const uint64_t pixels = claimedPixels(data);
     if (data.empty() || pixels > kMaxPicturePixels || pixels > kMaxPixelsPerByte * data.size()) {
         return;
@@ -135,6 +137,7 @@ void ImageDefinition::finishRead()
     auto decoded = std::make_unique<RasterImage>();
     if (decoded->Decode(&file, format) && decoded->IsValid()) {
         image_ = std::move(decoded);
+        keyMask_ = pictureKeyMask(data, format);
     }
 }
 

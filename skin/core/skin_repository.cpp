@@ -171,6 +171,16 @@ RasterImage *SkinRepository::findImage(const char *name) const
     return image != images_.end() ? image->second->picture() : nullptr;
 }
 
+SkinColor SkinRepository::imageKeyMask(const char *name) const
+{
+    if (name == nullptr) {
+        return 0x00FFFFFFu;
+    }
+    std::lock_guard<std::recursive_mutex> hold(lock_);
+    const auto image = images_.find(name);
+    return image != images_.end() ? image->second->keyMask() : 0x00FFFFFFu;
+}
+
 const ApplicationDefinition *SkinRepository::application() const
 {
     return static_cast<const ApplicationDefinition *>(findObjectByType(kSkinApplication));

@@ -38,6 +38,8 @@ public:
     SkinObject *findObjectByType(int32_t code) const;
     // The decoded picture of the image of that name.
     RasterImage *findImage(const char *name) const;
+    // The channel bits its file kept (ImageDefinition::keyMask); every bit for no such image.
+    SkinColor imageKeyMask(const char *name) const;
     // Deletes every object, image and sound and resets the version to 1.18.
     void clear();
     // Writes the expanded body back: the header as read (with the count of the objects

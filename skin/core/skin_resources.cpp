@@ -35,7 +35,8 @@ void SkinResolvedPicture::resolve(const SkinRepository *owner, const SkinPicture
     height = piece->Height();
     const ApplicationDefinition *application = owner->application();
     if (application != nullptr && application->regions != 0) {
-        region = skinCreateRegion(keyColorRuns(*piece, application->skinKeyColor()), width, height);
+        region = skinCreateRegion(keyColorRuns(*piece, application->skinKeyColor(), owner->imageKeyMask(reference.image)),
+                                  width, height);
     }
     cutOut = std::move(piece);
 }

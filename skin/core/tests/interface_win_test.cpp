@@ -52,6 +52,18 @@ public:
         files_.push_back(file);
         return file;
     }
+    // A file of that length that begins with the bytes (the rest never written: sparse).
+    std::wstring writeLong(const wchar_t *name, const Bytes &bytes, uint64_t length)
+    {
+        const std::wstring file = write(name, bytes);
+        HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(length);
+        SetFilePointerEx(h, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(h);
+        CloseHandle(h);
+        return file;
+    }
     const std::wstring &path() const { return path_; }
 
 private:
@@ -182,6 +194,8 @@ TEST_F(SkinInterface, CodesOfMissingAndBadSkins)
         {"length that does not match", folder.write(L"length.gvf", wrongLength), kSkinErrorExpansion},
         {"short header", folder.write(L"short.gvf", skinFile(Bytes(100, 0))), kSkinErrorShortHeader},
         {"bad signature", folder.write(L"signature.gvf", skinFile(badSignature)), kSkinErrorSignature},
+        // Refused for its length alone: no skin body fits a file that long.
+        {"longer than any skin", folder.writeLong(L"long.gvf", good, kSkinMaxFileBytes + 1), kSkinErrorExpansion},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(skinOpenFile(c.path.c_str()), 0) << c.what;
