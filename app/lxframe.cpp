@@ -55,12 +55,8 @@ HMENU buildFrameMenu(int language, uint32_t options) {
 
     if (HMENU view = GetSubMenu(menu, 2)) {
         DeleteMenu(view, 4, MF_BYPOSITION);
-        if (has(kOptFixedInterfaceLanguage)) {
-            DeleteMenu(view, 3, MF_BYPOSITION);
-        } else if (HMENU languages = GetSubMenu(view, 3)) {
-            DeleteMenu(languages, ID_LANG_ITALIAN, MF_BYCOMMAND);
-            DeleteMenu(languages, ID_LANG_PORTUGUESE, MF_BYCOMMAND);
-        }
+        // All six interface languages are offered, as in the options dialog.
+        if (has(kOptFixedInterfaceLanguage)) DeleteMenu(view, 3, MF_BYPOSITION);
         if (has(kOptReducedFeatures)) {
             DeleteMenu(view, 2, MF_BYPOSITION);
             DeleteMenu(view, ID_TOOLBAR_BAR, MF_BYCOMMAND);
@@ -482,6 +478,9 @@ void LXFrame::onUpdaterResult(WPARAM code, LPARAM index) {
     switch (code) {
     case kResultUpToDate:
         if (gUpdaterUserStarted && !cancelled) showMessageId(13500);
+        break;
+    case kResultCheckFailed:
+        if (gUpdaterUserStarted && !cancelled) showMessageId(13600);
         break;
     case kResultUpdateAvailable:
         offerUpdate();

@@ -3,7 +3,7 @@
 # tests' update_server.py, reached through WORDMERE_UPDATE_BASE), driven from outside by
 # wordmere_driver in one program start: the start-up check asks about a newer version and
 # its request carries the updater's headers; the menu's check stays quiet about an older
-# one; a missing module list is reported; the module download dialog tells installed, up to
+# one and says so when it cannot reach the version file; a missing module list is reported; the module download dialog tells installed, up to
 # date and updatable modules apart; a stalled download is cancelled without a trace; two
 # modules are downloaded and looked up in without a restart, and a browse list paged before
 # the download scrolls on over the reloaded modules; a cut-short installer is not
@@ -111,6 +111,13 @@ fi
 echo "== the menu's check against an older beta: no question"
 version_file 1.0.9b3 "$site/files/setup.exe"
 driver updatecheck "Your software is already up to date." 1
+
+echo "== the menu's check without a version file: the program says it could not reach the server"
+flush_driver
+mv "$srv/root/base/windows/version.xml" "$srv/version.xml"
+driver updatecheck "Wordmere could not reach the update server. Please check your internet connection and try again." 1
+flush_driver
+mv "$srv/version.xml" "$srv/root/base/windows/version.xml"
 
 echo "== a module list the server does not have"
 mv "$srv/root/base/windows/modules.xml" "$srv/modules.xml"

@@ -52,14 +52,16 @@ void runVersionCheck(UpdaterState& state, const std::wstring& address, const std
     state.latestVersion.clear();
     std::wstring text;
     bool newer = false;
-    if (fetchUpdaterText(address, transport, cancel, text) == kUpdaterOk) {
+    const bool fetched = fetchUpdaterText(address, transport, cancel, text) == kUpdaterOk;
+    if (fetched) {
         readPlistValue(text, L"InstallerURL", L"string", state.installerAddress);
         readPlistValue(text, L"VersionString", L"string", state.latestVersion);
         newer = !state.installerAddress.empty() && !state.latestVersion.empty() &&
                 compare(runningVersion, state.latestVersion) == -1;
     }
     report(reports, 100, 100);
-    reports.result(newer ? kResultUpdateAvailable : kResultUpToDate, 0);
+    // A check that could not reach the version file does not claim the program is up to date.
+    reports.result(!fetched ? kResultCheckFailed : newer ? kResultUpdateAvailable : kResultUpToDate, 0);
 }
 
 void runModuleListFetch(UpdaterState& state, const std::wstring& address, HttpTransport& transport,

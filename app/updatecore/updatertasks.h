@@ -10,10 +10,12 @@
 
 // What a task reports to the frame (wParam of its result message).
 enum UpdaterResult : int {
-    kResultUpToDate = 0,  // also: the check failed
+    kResultUpToDate = 0,
     kResultUpdateAvailable = 1,
     kResultInstallerDownloaded = 2,
     kResultInstallerFailed = 3,
+    kResultCheckFailed = 4,  // the version file could not be had: nothing is known
+
     kResultModuleListFetched = 5,
     kResultModuleListFailed = 6,
     kResultModulesDownloaded = 7,

@@ -72,7 +72,9 @@ TEST_F(UpdaterTasks, VersionCheckAsksOnlyForANewerCompleteAnswer) {
         {version("1.0.10", ""), L"/files/v3.xml", kResultUpToDate},
         {"<plist><dict><key>InstallerURL</key><string>http://h/s.exe</string></dict></plist>", L"/files/v4.xml",
          kResultUpToDate},
-        {"", L"/status/404/version.xml", kResultUpToDate},
+        {"", L"/status/404/version.xml", kResultCheckFailed},
+        {"", L"/status/500/version.xml", kResultCheckFailed},
+        {"", L"/cut/files/v1.xml", kResultCheckFailed},
         {"", L"/redirect/abs/files/v1.xml", kResultUpdateAvailable},
     };
     int n = 0;
@@ -87,6 +89,11 @@ TEST_F(UpdaterTasks, VersionCheckAsksOnlyForANewerCompleteAnswer) {
     }
     EXPECT_EQ(state_.installerAddress, L"http://h/setup.exe");
     EXPECT_EQ(state_.latestVersion, L"1.0.10");
+    // No server at all: the check failed, it does not answer "up to date".
+    Recorder none;
+    runVersionCheck(state_, L"http://127.0.0.1:1/base/windows/version.xml", L"1.0.9", compareForTest, *transport_, cancel_,
+                    none.reports());
+    EXPECT_EQ(none.results, (std::vector<std::pair<int, int>>{{kResultCheckFailed, 0}}));
 }
 
 TEST_F(UpdaterTasks, ModuleListNeedsA200Answer) {
