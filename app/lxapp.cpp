@@ -6,6 +6,7 @@
 #include "lxview.h"
 #include "options.h"
 #include "resource.h"
+#include "search/lxdatamanager.h"
 #include "settings.h"
 #include "skin_interface.h"
 #include "skin_scrollbar.h"
@@ -163,6 +164,17 @@ int LXApp::exitInstance() {
     return exitCode_;
 }
 
+std::wstring aboutText(LXDataManager* dm) {
+    std::wstring text = applicationName() + L" " + currentVersionString() + L"\n\n" + loadLocalizedString(16600) +
+                        L"\n\n" + loadLocalizedString(16610);
+    LXList<LXModuleType> list;
+    if (dm) dm->getDictionaryList(list);
+    std::wstring titles;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        titles += L"\n" + dictionaryTitle((*it).language1, (*it).language2, static_cast<int>((*it).product));
+    return text + (titles.empty() ? L" " + loadLocalizedString(16620) : titles);
+}
+
 void LXApp::openWithShell(const std::wstring& path) {
     ShellExecuteW(mainWindow(), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
@@ -176,7 +188,7 @@ bool LXApp::onRoutedCommand(int id) {
         openWithShell(loadRawString(9005));
         return true;
     case ID_APP_ABOUT_CMD:
-        showMessage(applicationName() + L" " + currentVersionString());
+        showMessage(aboutText(dataManager_));
         return true;
     case 57600:
     case 57601:

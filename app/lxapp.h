@@ -55,4 +55,7 @@ private:
 };
 
 LXApp* theApp();
+// What the About command shows: name and version, what the program does, the installed
+// dictionaries.
+std::wstring aboutText(LXDataManager* dm);
 std::wstring dataFolder();

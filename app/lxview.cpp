@@ -109,8 +109,9 @@ HMENU contextMenuFor(int lang, uint32_t options) {
     HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
     HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
     if (!popup) return menu;
+    // All six interface languages are offered, as in the options dialog, unless the language
+    // is fixed: then the sub-menu and the separator before it go.
     if (options & kOptFixedInterfaceLanguage) {
-        // The interface-language sub-menu and the separator before it.
         for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
             if (GetSubMenu(popup, i)) {
                 DeleteMenu(popup, i, MF_BYPOSITION);
@@ -118,9 +119,6 @@ HMENU contextMenuFor(int lang, uint32_t options) {
                 break;
             }
         }
-    } else {
-        DeleteMenu(popup, ID_LANG_ITALIAN, MF_BYCOMMAND);
-        DeleteMenu(popup, ID_LANG_PORTUGUESE, MF_BYCOMMAND);
     }
     return menu;
 }
@@ -388,8 +386,14 @@ void LXView::search() {
     ++searchesRun_;
     if (!appOption(kOptBrowseMode) && mode_ != SearchMode::Advanced) mode_ = SearchMode::Standard;
     std::wstring text = searchText();
+    const LXListBox::SearchType type = browseOnce_ ? LXListBox::Browse : searchTypeOfMode(mode_);
+    if (regexRunning_ && (type != LXListBox::RegexSearch || !text.empty())) {
+        // A new search replaces the advanced search that runs: its worker stops after the
+        // step it is in, and the list shows what was asked last.
+        JListBox::stopWorker();
+        endRegexSearch();
+    }
     if (mainList_ && mainList_->model() && !regexRunning_) {
-        LXListBox::SearchType type = browseOnce_ ? LXListBox::Browse : searchTypeOfMode(mode_);
         if (type == 3 && !text.empty()) {
             // Shown before the worker's first step arrives.
             HWND progress = GetDlgItem(hwnd_, kProgress);
@@ -990,8 +994,8 @@ void LXView::refreshCaptions() {
     updateTooltips();
     if (hotKey_) hotKey_->refreshCaptions();
     updateControls();
-    redrawLists();
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    // Every control again, the skinned buttons too (they keep their picture until repainted).
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // ----- tooltips ------------------------------------------------------------------------------

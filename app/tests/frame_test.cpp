@@ -80,8 +80,8 @@ TEST(FrameMenu, OptionBitsDeleteItems) {
     EXPECT_FALSE(hasCommand(m, ID_WEB_TRANSLATE));   // 0x400
     EXPECT_FALSE(hasCommand(m, ID_SHOW_REVERSE));    // 0x40
     EXPECT_FALSE(hasCommand(m, ID_NO_ACTION));       // always
-    EXPECT_FALSE(hasCommand(m, ID_LANG_ITALIAN));
-    EXPECT_FALSE(hasCommand(m, ID_LANG_PORTUGUESE));
+    EXPECT_TRUE(hasCommand(m, ID_LANG_ITALIAN));  // all six interface languages
+    EXPECT_TRUE(hasCommand(m, ID_LANG_PORTUGUESE));
     EXPECT_TRUE(hasCommand(m, ID_LANG_GERMAN));
     EXPECT_TRUE(hasCommand(m, ID_VIEW_TOOLBAR_CMD));
     EXPECT_TRUE(hasCommand(m, ID_ADD_ENTRY));
@@ -96,7 +96,7 @@ TEST(FrameMenu, OptionBitsDeleteItems) {
              EXPECT_EQ(GetMenuItemCount(m), 4);
              EXPECT_FALSE(hasCommand(m, ID_ADD_ENTRY));
              EXPECT_FALSE(hasCommand(m, ID_VIEW_TOOLBAR_CMD));
-             EXPECT_EQ(shape(GetSubMenu(m, 2)), L"[11140 11480 [11320 11330 11340 11350] 11560]");
+             EXPECT_EQ(shape(GetSubMenu(m, 2)), L"[11140 11480 [11320 11330 11340 11350 11360 11370] 11560]");
          }},
         {0x800000, [](HMENU m) { EXPECT_EQ(shape(GetSubMenu(m, 3)), L"[11490 11530 11540 11550]"); }},
         {0x1000000, [](HMENU m) { EXPECT_EQ(shape(GetSubMenu(m, 2)), L"[11140 11480 - 59392 11560]"); }},

@@ -5,14 +5,17 @@
 // failed capture start remembered, Escape.
 #include "capturelibrary.h"
 #include "hotkeywnd.h"
+#include "lxapp.h"
 #include "lxframe.h"
 #include "lxwinlistbox.h"
+#include "search/lxdatamanager.h"
 #include "lxview.h"
 #include "options.h"
 #include "settings.h"
 #include "test_app.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <memory>
 
 namespace {
 
@@ -124,6 +127,55 @@ TEST_F(ViewInFrame, LanguagePairFromAnotherProgramRelabelsAndSearchesOnce) {
     EXPECT_EQ(SendMessageW(frame_.hwnd(), WM_SET_LANGUAGE_PAIR, 12, 1), 0);
     EXPECT_EQ(view_.searchesRun(), before);
     EXPECT_EQ(view_.searchLanguage(), 4);
+}
+
+// A new search while an advanced search runs replaces it: the list ends with what was asked
+// last, not with the older search's results.
+TEST(AdvancedSearch, ANewSearchReplacesTheOneRunning) {
+#ifndef WORDMERE_SAMPLE_MODULES
+    FAIL() << "the sample modules are not configured (WORDMERE_SAMPLE_MODULES)";
+#else
+    clearTestSettings();
+    std::unique_ptr<LXDataManager> dm(LXDataManager::create());
+    ASSERT_TRUE(dm);
+    lxstring path;
+    toEngineString(L"" WORDMERE_SAMPLE_MODULES L"/english-french.lxd", path);
+    ASSERT_EQ(dm->addDictionaryModule(path), 0) << "the sample module english-french.lxd is missing";
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    LXFrame frame;
+    ASSERT_TRUE(frame.createMainFrame());
+    LXView view;
+    ASSERT_TRUE(view.createView(frame.hwnd(), dm.get()));
+    frame.setView(view.hwnd());
+    view.initialUpdate();
+    view.selectDictionary(LXEnglish, LXFrench, 10, false);
+    view.setSearchMode(SearchMode::Advanced);
+    HWND box = GetDlgItem(view.hwnd(), 1001);
+    auto pumpUntilDone = [&] {
+        for (DWORD t0 = GetTickCount(); view.regexSearchRunning() && GetTickCount() - t0 < 60000;) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            Sleep(1);
+        }
+    };
+    for (const wchar_t* second : {L"hous?", L""}) {
+        SetWindowTextW(box, L"*ouse");
+        view.search();
+        ASSERT_TRUE(view.regexSearchRunning());
+        SetWindowTextW(box, second);
+        view.search();
+        pumpUntilDone();
+        EXPECT_FALSE(view.regexSearchRunning());
+        std::wstring asked = fromEngineString(view.mainList()->model()->getSearchString());
+        EXPECT_EQ(asked, *second ? std::wstring(second) : L"*ouse") << "the list searched " << asked;
+    }
+    frame.destroy();
+    clearTestSettings();
+#endif
 }
 
 std::vector<std::wstring> boxEntries(HWND box) {
@@ -239,6 +291,26 @@ TEST(PopupStart, AFailedCaptureStartIsStoredAsCaptureOffAndFontsComeFromTheSetti
     }
     setCaptureLibrary(nullptr);
     clearTestSettings();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(About, NameVersionPurposeAndDictionaries) {
+    std::wstring none = aboutText(nullptr);
+    EXPECT_EQ(none.rfind(L"Wordmere 1.0.9\n\n", 0), 0u) << none;
+    EXPECT_NE(none.find(loadLocalizedString(16600)), std::wstring::npos);
+    EXPECT_NE(none.find(loadLocalizedString(16610) + L" " + loadLocalizedString(16620)), std::wstring::npos) << none;
+#ifdef WORDMERE_SAMPLE_MODULES
+    std::unique_ptr<LXDataManager> dm(LXDataManager::create());
+    ASSERT_TRUE(dm);
+    lxstring path;
+    toEngineString(L"" WORDMERE_SAMPLE_MODULES L"/english-french.lxd", path);
+    ASSERT_EQ(dm->addDictionaryModule(path), 0) << "the sample module english-french.lxd is missing";
+    std::wstring one = aboutText(dm.get());
+    EXPECT_NE(one.find(loadLocalizedString(16610) + L"\n" + dictionaryTitle(1, 2, 10)), std::wstring::npos) << one;
+#endif
 }
 
 }  // namespace

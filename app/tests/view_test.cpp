@@ -77,10 +77,10 @@ TEST(ContextMenu, ByInterfaceLanguageAndOptions) {
         const wchar_t* shape;
         const wchar_t* copy;
     } cases[] = {
-        {1, kAppOptionFlagsInitial, L"[57634 - 11300 11310 - [11320 11330 11340 11350]]", L"&Copy\tCtrl+C"},
-        {2, kAppOptionFlagsInitial, L"[57634 - 11300 11310 - [11320 11330 11340 11350]]", L"Co&pier\tCtrl+C"},
+        {1, kAppOptionFlagsInitial, L"[57634 - 11300 11310 - [11320 11330 11340 11350 11360 11370]]", L"&Copy\tCtrl+C"},
+        {2, kAppOptionFlagsInitial, L"[57634 - 11300 11310 - [11320 11330 11340 11350 11360 11370]]", L"Co&pier\tCtrl+C"},
         {4, kAppOptionFlagsInitial | 0x1000000, L"[57634 - 11300 11310]", L"&Kopieren\tStrg+C"},
-        {11, 0, L"[57634 - 11300 11310 - [11320 11330 11340 11350]]", L"&Copy\tCtrl+C"},
+        {11, 0, L"[57634 - 11300 11310 - [11320 11330 11340 11350 11360 11370]]", L"&Copy\tCtrl+C"},
     };
     for (auto& c : cases) {
         HMENU m = contextMenuFor(c.lang, c.options);
