@@ -203,12 +203,14 @@ void CConjugationDialog::conjugate() {
     std::wstring text = trimmed(controlText(hwnd_, kVerbInput));
     HWND tenses = GetDlgItem(hwnd_, kTenseList);
     LXVerb verb;
+    // The tense list belongs to the verb shown: an unknown or empty verb leaves none (not
+    // the previous language's).
+    SendMessageW(tenses, CB_RESETCONTENT, 0, 0);
     if (!findVerb(dm_, language_, text, verb)) {
         showTexts(text.empty() ? std::wstring() : loadLocalizedString(kUnknownVerbString), std::wstring());
         return;
     }
     LXLanguage language = static_cast<LXLanguage>(language_);
-    SendMessageW(tenses, CB_RESETCONTENT, 0, 0);
     LXList<int> codes;
     dm_->getTenses(language, verb, codes, false);
     for (auto it = codes.begin(); !it.isAtEnd(); ++it) {

@@ -384,7 +384,8 @@ void LXView::emptyReverseList() {
 
 void LXView::search() {
     ++searchesRun_;
-    if (!appOption(kOptBrowseMode) && mode_ != SearchMode::Advanced) mode_ = SearchMode::Standard;
+    // Without the browse mode on offer every search returns to Standard, its caption too.
+    if (!appOption(kOptBrowseMode) && mode_ == SearchMode::Browse) showMode(SearchMode::Standard);
     std::wstring text = searchText();
     const LXListBox::SearchType type = browseOnce_ ? LXListBox::Browse : searchTypeOfMode(mode_);
     if (regexRunning_ && (type != LXListBox::RegexSearch || !text.empty())) {
@@ -610,10 +611,23 @@ void LXView::applyHistoryItem(const SearchHistoryItem& item, bool setText) {
         selectDictionary(item.searchLanguage, item.translationLanguage, item.product, true);
         updateControls();
     }
+    // The entry runs again in the mode it was searched in: an advanced search as one, the
+    // others outside advanced mode (a browse entry browsing once).
+    const bool advanced = item.searchType == LXListBox::RegexSearch;
+    if (advanced != (mode_ == SearchMode::Advanced)) showMode(advanced ? SearchMode::Advanced : SearchMode::Standard);
     if (setText) SetWindowTextW(combo_.hwnd(), item.text.c_str());
     selectAllSearchText();
     SetFocus(searchEdit());
     if (item.searchType == LXListBox::Browse) browseOnce_ = true;
+}
+
+// The mode, its caption, setting and controls, without a search of its own (the caller's
+// search follows).
+void LXView::showMode(SearchMode mode) {
+    mode_ = mode;
+    setSettingInt(kSetDisplayMode, static_cast<int>(mode));
+    updateControls();
+    setModeCaption();
 }
 
 void LXView::stepHistory(int delta) {

@@ -168,6 +168,7 @@ private:
     int targetLanguageAt(POINT screen, bool& accepted);
     int controlHeightOfGo();
     void setModeCaption();
+    void showMode(SearchMode mode);
     LXListBox::SearchType listSearchType() const;
     void selectAllSearchText();
     void updateTooltips();

@@ -281,6 +281,12 @@ TEST_F(ConjugationDialogTest, UnknownVerbEmptyVerbAndOtherTense) {
     LPARAM tense = selectedComboCode(tenses);
     dialog_->setVerb(L"finir");
     EXPECT_EQ(selectedComboCode(tenses), tense);
+    // An unknown verb (as after a change to a language without it) leaves no tense list of
+    // the verb before.
+    EXPECT_GT(SendMessageW(tenses, CB_GETCOUNT, 0, 0), 0);
+    dialog_->setVerb(L"xyzzyer");
+    EXPECT_EQ(SendMessageW(tenses, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(conjugation(), loadLocalizedString(12630));
 }
 
 // Latin verbs are explained by the manual's verb-model page: choosing Latin asks for that

@@ -62,6 +62,12 @@ protected:
     LXView view_;
 };
 
+std::wstring windowText(HWND w) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(w, text, 256);
+    return text;
+}
+
 TEST_F(ViewInFrame, ModeChangeSizesTheFrameFromTheSettings) {
     RECT desk{};
     GetClientRect(GetDesktopWindow(), &desk);
@@ -178,6 +184,34 @@ TEST(AdvancedSearch, ANewSearchReplacesTheOneRunning) {
 #endif
 }
 
+TEST_F(ViewInFrame, HistoryEntriesRunInTheirOwnModeAndTheCaptionFollowsTheMode) {
+    HWND box = GetDlgItem(view_.hwnd(), 1001);
+    view_.setSearchMode(SearchMode::Advanced);
+    SetWindowTextW(box, L"ho+");
+    view_.search();
+    view_.setSearchMode(SearchMode::Standard);
+    SetWindowTextW(box, L"house");
+    view_.search();
+    ASSERT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 2);
+
+    view_.stepHistory(-1);  // back to the advanced search
+    EXPECT_EQ(view_.searchMode(), SearchMode::Advanced);
+    EXPECT_EQ(view_.mainList()->getSearchType(), LXListBox::RegexSearch);
+    EXPECT_EQ(windowText(GetDlgItem(view_.hwnd(), 1005)), loadLocalizedString(14540));
+    view_.stepHistory(1);  // forward to the standard one
+    EXPECT_EQ(view_.searchMode(), SearchMode::Standard);
+    EXPECT_EQ(view_.mainList()->getSearchType(), LXListBox::StemSearch);
+    EXPECT_EQ(windowText(GetDlgItem(view_.hwnd(), 1005)), loadLocalizedString(14500));
+
+    // Browse chosen without the browse mode on offer: the search returns to Standard, and the
+    // mode button says so.
+    view_.setSearchMode(SearchMode::Browse);
+    EXPECT_EQ(windowText(GetDlgItem(view_.hwnd(), 1005)), loadLocalizedString(14520));
+    view_.search();
+    EXPECT_EQ(view_.searchMode(), SearchMode::Standard);
+    EXPECT_EQ(windowText(GetDlgItem(view_.hwnd(), 1005)), loadLocalizedString(14500));
+}
+
 std::vector<std::wstring> boxEntries(HWND box) {
     std::vector<std::wstring> texts;
     int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
@@ -187,12 +221,6 @@ std::vector<std::wstring> boxEntries(HWND box) {
         texts.push_back(text);
     }
     return texts;
-}
-
-std::wstring windowText(HWND w) {
-    wchar_t text[256] = L"";
-    GetWindowTextW(w, text, 256);
-    return text;
 }
 
 TEST_F(ViewInFrame, PopupSharesTheViewsHistory) {
