@@ -1,5 +1,7 @@
 #include "format/lxcontainerwriter.h"
 
+#include <new>
+
 #include "format/lxfilesystem.h"
 #include "format/lxstreamfile.h"
 
@@ -92,7 +94,13 @@ bool LXContainerWriter::writeTemporary(const lxstring &temporary, std::string &e
 bool LXContainerWriter::write(const lxstring &path, std::string &error)
 {
     const lxstring temporary = temporaryPath(path);
-    bool ok = writeTemporary(temporary, error);
+    bool ok = false;
+    try {
+        ok = writeTemporary(temporary, error);
+    } catch (const std::bad_alloc &) {
+        // Out of memory half way: the file in place stays, the half-written one goes.
+        error = "out of memory";
+    }
     if (ok && !LXFileSystem::replace(temporary, path)) {
         error = bytes(path) + " cannot be replaced (is it in use, or the folder read-only?)";
         ok = false;

@@ -488,15 +488,27 @@ void LXD::readAllTerms(const std::function<void(LXTerm &)> &visit)
     }
 }
 
+uint32_t LXD::languageBit(LXLanguage language) const
+{
+    if (language == m_language1)
+        return static_cast<uint32_t>(kPartOfSpeechLanguage1);
+    return language == m_language2 ? static_cast<uint32_t>(kPartOfSpeechLanguage2) : 0u;
+}
+
 void LXD::getPartsOfSpeech(LXList<LXPair<lxstring, uint32_t>> &list, LXLanguage language)
 {
     list.clear();
     if (!open())
         return;
-    uint32_t bit = language == m_language1 ? 0x40 : language == m_language2 ? 0x80 : 0;
+    const uint32_t bit = languageBit(language);
+    const uint32_t languages = kPartOfSpeechLanguage1 | kPartOfSpeechLanguage2;
     for (uint32_t i = 0; i < m_posNameCount; ++i) {
         uint32_t flags = 0;
-        if (m_posFlags.find(m_posNames[i], flags) && (flags & bit))
+        if (!m_posFlags.find(m_posNames[i], flags))
+            continue;
+        if (isAdditions() && bit && !(flags & languages) && !m_posNames[i].empty())
+            flags |= bit;
+        if (flags & bit)
             list.insert(LXPair<lxstring, uint32_t>(m_posNames[i], flags & kPartOfSpeechCodeMask));
     }
 }

@@ -56,6 +56,8 @@ public:
         kHeaderPriority = 36
     };
     enum { kVersionShift = 24, kProductMask = 0xFF, kPartOfSpeechCodeMask = 0x3F };
+    // Part-of-speech flags: the languages that use the name.
+    enum : uint32_t { kPartOfSpeechLanguage1 = 0x40, kPartOfSpeechLanguage2 = 0x80 };
     // Bytes of the term records. A term and each of its definitions start with its
     // part-of-speech index + kFirstPartOfSpeech; then a text ended by kEndOfText and
     // features (code >= kFirstFeatureCode, text, kEndOfText) ended by kEndOfFeatures.
@@ -122,7 +124,9 @@ public:
     // The same, each term handed to visit (which may take it).
     void readAllTerms(const std::function<void(LXTerm &)> &visit);
 
-    // (name, code) of the parts of speech the language uses, sorted by name, then code.
+    // (name, code) of the parts of speech the language uses, sorted by name, then code. In an
+    // additions module a name stored without a language (by a version that did not note the
+    // language) counts as used by both.
     void getPartsOfSpeech(LXList<LXPair<lxstring, uint32_t>> &list, LXLanguage language);
     // At most 5 keys near word (edit distance 2 or less, sharing its first prefixLength
     // folded letters, 2 when 0), ordered by distance, then key.
@@ -137,6 +141,8 @@ public:
         TermNotStorable,         // a language outside the pair, a feature code below 4 or above 255
         WriteFailed              // the new file could not be written or put in place
     };
+    // The error text of a write that ran out of memory.
+    static constexpr const char *kOutOfMemory = "out of memory";
     WriteResult getLastWriteResult() const { return m_writeResult; }
     const std::string &getLastWriteError() const { return m_writeError; }
 
@@ -185,6 +191,12 @@ private:
     // The parts of speech as stored: (name, flags) in stream order, and each name's place.
     void readPartsOfSpeech(LXList<LXPair<lxstring, uint32_t>> &list, LXHashTable<lxstring, uint32_t> &nameToIndex);
     bool failWrite(WriteResult result, const std::string &error);
+    // A change that ran out of memory: nothing was written, the module is open on its old file.
+    bool failOutOfMemory();
+    bool changeTerms(const LXList<LXTerm> &terms);
+    bool removeDefinition(const LXTerm &term);
+    bool rewriteTerms(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
+                      const LXHashTable<lxstring, uint32_t> &nameToIndex);
     // A change that failed: the terms kept in memory are read again from the file next time.
     bool failChange(WriteResult result, const std::string &error);
     // The module's terms as the file now holds them: those kept from the last change when the
@@ -192,12 +204,15 @@ private:
     LXDAdditionsTerms *additionsTerms();
     // The direction and stored key of a term; false for a language outside the pair.
     bool placeEntry(LXDAdditionsEntry &entry) const;
+    // The part-of-speech flag of a language of the module (0 for another language).
+    uint32_t languageBit(LXLanguage language) const;
     // Writes the terms to a new file that replaces the old one in one step and opens it
     // (see rewrite); encodes the entries that changed.
     bool writeAdditions(LXDAdditionsTerms &terms);
     // After a write: the changed entries as the new file gives them back, in index order,
     // with the file's stamp; kept for the next change. False when they cannot be.
     bool keepAdditions(std::unique_ptr<LXDAdditionsTerms> terms);
+    void keepWrittenAdditions();
     void loadPartsOfSpeech();
     void dropPartsOfSpeech();
     // Code points from position up to the terminator (consumed) or limit; with a key, the

@@ -143,26 +143,34 @@ int32_t LXDPartsOfSpeech::placeOf(const lxstring &name) const
     return -1;
 }
 
-bool LXDPartsOfSpeech::enter(const lxstring &name, uint32_t code)
+bool LXDPartsOfSpeech::enter(const lxstring &name, uint32_t code, uint32_t languageBit)
 {
-    if (placeOf(name) >= 0)
+    if (name.empty())
+        languageBit = 0;
+    const int32_t at = placeOf(name);
+    if (at >= 0) {
+        if (languageBit) {
+            LXPair<lxstring, uint32_t> &entry = list[static_cast<uint32_t>(at)];
+            entry.second |= languageBit;
+        }
         return true;
+    }
     if (names.size() >= LXD::kMaxPartsOfSpeech)
         return false;
-    const uint32_t at = static_cast<uint32_t>(names.size());
-    if (!list.push_back(LXPair<lxstring, uint32_t>(name, code & LXD::kPartOfSpeechCodeMask)))
+    const uint32_t place = static_cast<uint32_t>(names.size());
+    if (!list.push_back(LXPair<lxstring, uint32_t>(name, (code & LXD::kPartOfSpeechCodeMask) | languageBit)))
         return false;
     names.push_back(name);
-    index.add(name, at);
+    index.add(name, place);
     return true;
 }
 
-bool LXDPartsOfSpeech::enterAll(const LXTerm &term)
+bool LXDPartsOfSpeech::enterAll(const LXTerm &term, uint32_t termLanguageBit, uint32_t translationLanguageBit)
 {
-    if (!enter(term.getPartOfSpeechName(), term.getPartOfSpeechCode()))
+    if (!enter(term.getPartOfSpeechName(), term.getPartOfSpeechCode(), termLanguageBit))
         return false;
     for (LXList<LXDefinition>::const_iterator d = term.getDefinitions().begin(); !d.isAtEnd(); ++d) {
-        if (!enter(d->getPartOfSpeechName(), d->getPartOfSpeechCode()))
+        if (!enter(d->getPartOfSpeechName(), d->getPartOfSpeechCode(), translationLanguageBit))
             return false;
     }
     return true;
@@ -268,11 +276,56 @@ LXDAdditionsTerms *LXD::additionsTerms()
 bool LXD::addTerm(const LXTerm &term)
 {
     LXList<LXTerm> one;
-    one.push_back(term);
+    if (!one.push_back(term))
+        return failOutOfMemory();
     return addTerms(one);
 }
 
+bool LXD::failOutOfMemory()
+{
+    m_additions.reset();
+    m_writeResult = WriteFailed;
+    m_writeError.clear();
+    try {
+        m_writeError = kOutOfMemory;
+        if (!isOpen() && validate(m_path))
+            open();
+    } catch (const std::bad_alloc &) {
+    }
+    return false;
+}
+
+// The public changes answer false when memory runs out on the way, as for any failed write:
+// the old file stays and the module reads it.
 bool LXD::addTerms(const LXList<LXTerm> &newTerms)
+{
+    try {
+        return changeTerms(newTerms);
+    } catch (const std::bad_alloc &) {
+        return failOutOfMemory();
+    }
+}
+
+bool LXD::deleteDefinition(const LXTerm &term)
+{
+    try {
+        return removeDefinition(term);
+    } catch (const std::bad_alloc &) {
+        return failOutOfMemory();
+    }
+}
+
+bool LXD::rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
+                  const LXHashTable<lxstring, uint32_t> &nameToIndex)
+{
+    try {
+        return rewriteTerms(terms, partsOfSpeech, nameToIndex);
+    } catch (const std::bad_alloc &) {
+        return failOutOfMemory();
+    }
+}
+
+bool LXD::changeTerms(const LXList<LXTerm> &newTerms)
 {
     if (!isAdditions() || !open())
         return failWrite(NotWritable, "not an additions module that opens");
@@ -284,7 +337,7 @@ bool LXD::addTerms(const LXList<LXTerm> &newTerms)
     for (LXList<LXTerm>::const_iterator n = newTerms.begin(); !n.isAtEnd(); ++n) {
         EntryPointer e(new (std::nothrow) LXDAdditionsEntry);
         if (!e)
-            return failChange(WriteFailed, "out of memory");
+            return failChange(WriteFailed, kOutOfMemory);
         e->term = *n;
         if (!placeEntry(*e)) {
             notStorable = "a term of language " + std::to_string(n->getLanguage()) + " does not belong in the module";
@@ -301,7 +354,7 @@ bool LXD::addTerms(const LXList<LXTerm> &newTerms)
             (*same)->changed = true;
             continue;
         }
-        if (!terms->parts.enterAll(*n))
+        if (!terms->parts.enterAll(*n, languageBit(n->getLanguage()), languageBit(n->getTranslationLanguage())))
             return failChange(TooManyPartsOfSpeech,
                               "more than " + std::to_string(kMaxPartsOfSpeech) + " parts of speech");
         e->fresh = true;
@@ -312,12 +365,11 @@ bool LXD::addTerms(const LXList<LXTerm> &newTerms)
         return failChange(TermNotStorable, notStorable);
     if (!writeAdditions(*terms))
         return failChange(m_writeResult, m_writeError);
-    // The write stands; the terms kept for the next change only spare it a reading.
-    keepAdditions(std::move(m_additions));
+    keepWrittenAdditions();
     return true;
 }
 
-bool LXD::deleteDefinition(const LXTerm &term)
+bool LXD::removeDefinition(const LXTerm &term)
 {
     if (!isAdditions() || !open())
         return failWrite(NotWritable, "not an additions module that opens");
@@ -336,7 +388,8 @@ bool LXD::deleteDefinition(const LXTerm &term)
               deleted;
     if (!deleted)
         return false;
-    // Terms left with nothing in them go.
+    // Terms left with nothing in them go: the user's and the bare headword entries beside
+    // them (the user's other terms are found without theirs).
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const EntryPointer &e) {
                                      return e->term.getDefinitions().empty() && e->term.getFeatures().empty();
@@ -344,25 +397,24 @@ bool LXD::deleteDefinition(const LXTerm &term)
                   entries.end());
     if (!writeAdditions(*terms))
         return failChange(m_writeResult, m_writeError);
-    // The write stands; the terms kept for the next change only spare it a reading.
-    keepAdditions(std::move(m_additions));
+    keepWrittenAdditions();
     return true;
 }
 
-bool LXD::rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
-                  const LXHashTable<lxstring, uint32_t> &nameToIndex)
+bool LXD::rewriteTerms(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
+                       const LXHashTable<lxstring, uint32_t> &nameToIndex)
 {
     m_additions.reset();
     std::unique_ptr<LXDAdditionsTerms> all(new (std::nothrow) LXDAdditionsTerms);
     if (!all)
-        return failWrite(WriteFailed, "out of memory");
+        return failWrite(WriteFailed, kOutOfMemory);
     all->parts.list = partsOfSpeech;
     all->parts.index = nameToIndex;
     all->parts.complete();
     for (LXList<LXTerm>::const_iterator t = terms.begin(); !t.isAtEnd(); ++t) {
         EntryPointer e(new (std::nothrow) LXDAdditionsEntry);
         if (!e)
-            return failWrite(WriteFailed, "out of memory");
+            return failWrite(WriteFailed, kOutOfMemory);
         e->term = *t;
         e->changed = true;
         if (!placeEntry(*e)) {
@@ -454,12 +506,30 @@ bool LXD::writeAdditions(LXDAdditionsTerms &terms)
     const lxstring path = m_path;
     const bool written = file.write(path, error);
     // The module reads whichever file is now in place: the new one, or the old one kept.
-    const bool reopened = validate(path) && open();
+    // Without the memory to open it at once, a new file still stands: it opens on demand.
+    bool reopened = false, outOfMemory = false;
+    try {
+        reopened = validate(path) && open();
+    } catch (const std::bad_alloc &) {
+        outOfMemory = true;
+    }
     if (!written)
         return failWrite(WriteFailed, error);
-    if (!reopened)
+    if (!reopened && !outOfMemory)
         return failWrite(WriteFailed, "the rewritten file does not open");
     return true;
+}
+
+void LXD::keepWrittenAdditions()
+{
+    // The write stands; the terms kept for the next change only spare it a reading, so
+    // without memory for them the next change reads the file.
+    try {
+        if (!keepAdditions(std::move(m_additions)))
+            m_additions.reset();
+    } catch (const std::bad_alloc &) {
+        m_additions.reset();
+    }
 }
 
 bool LXD::keepAdditions(std::unique_ptr<LXDAdditionsTerms> terms)

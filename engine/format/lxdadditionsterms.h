@@ -43,10 +43,13 @@ struct LXDPartsOfSpeech {
     void complete();
     // The place of a name spelt exactly so; -1 when it is not there.
     int32_t placeOf(const lxstring &name) const;
-    // Enters a name the module lacks, its code as its flags. False when no place is left.
-    bool enter(const lxstring &name, uint32_t code);
-    // Every name a term and its definitions use, so that none reads back empty.
-    bool enterAll(const LXTerm &term);
+    // Enters a name the module lacks, its code and the bit of the language that uses it
+    // (0x40 language 1, 0x80 language 2) as its flags; a name the module has takes that
+    // language's bit too. The empty name takes no bit. False when no place is left.
+    bool enter(const lxstring &name, uint32_t code, uint32_t languageBit);
+    // Every name a term and its definitions use, so that none reads back empty; the term's
+    // own in its language, its definitions' in the translation language.
+    bool enterAll(const LXTerm &term, uint32_t termLanguageBit, uint32_t translationLanguageBit);
 };
 
 struct LXDAdditionsTerms {

@@ -268,14 +268,6 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
                 ++i;
                 continue;
             }
-            if (k == 'n') {
-                y += m_lineHeight;
-                x = lineStart;
-                hasBreak = false;
-                prev = 0;
-                ++i;
-                continue;
-            }
             if ((k == 'F' || k == 'S' || k == 's' || k == 'T') && i + 2 >= n) {
                 ++i;       // a command without its argument at the very end
                 continue;

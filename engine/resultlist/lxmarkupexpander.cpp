@@ -421,18 +421,27 @@ bool LXMarkupExpander::isDisplayCode(uint32_t code) const
     return m_codes && code < kCodeCount && m_codes[code].display;
 }
 
+// The public operations answer an empty text when memory runs out on the way.
 void LXMarkupExpander::markWords(const lxstring &text, uint32_t letter, lxstring &out)
 {
-    Text t;
-    markText(codePoints(text), letter, t);
-    out = toLxstring(t);
+    try {
+        Text t;
+        markText(codePoints(text), letter, t);
+        out = toLxstring(t);
+    } catch (const std::bad_alloc &) {
+        out.clear();
+    }
 }
 
 void LXMarkupExpander::convert(const lxstring &in, lxstring &display) const
 {
-    Text out;
-    convert(codePoints(in), out);
-    display = toLxstring(out);
+    try {
+        Text out;
+        convert(codePoints(in), out);
+        display = toLxstring(out);
+    } catch (const std::bad_alloc &) {
+        display.clear();
+    }
 }
 
 void LXMarkupExpander::convert(const Text &cps, Text &display) const
@@ -479,6 +488,15 @@ void LXMarkupExpander::convert(const Text &cps, Text &display) const
 void LXMarkupExpander::getDisplayText(const LXDMIterator &iterator, lxstring &text, uint32_t flags) const
 {
     text.clear();
+    try {
+        displayText(iterator, text, flags);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+    }
+}
+
+void LXMarkupExpander::displayText(const LXDMIterator &iterator, lxstring &text, uint32_t flags) const
+{
     if (iterator.isAtEnd())
         return;
     // Terms of other headwords can share a headword record (an expression filed under
@@ -490,10 +508,19 @@ void LXMarkupExpander::getDisplayText(const LXDMIterator &iterator, lxstring &te
         --previous;
         first = previous.isAtEnd() || !lx_sameText((*previous).getHeadword(), (*iterator).getHeadword());
     }
-    expandTerm(*iterator, first, iterator.isAtLastTermOfHeadword(), flags, text);
+    expand(*iterator, first, iterator.isAtLastTermOfHeadword(), flags, text);
 }
 
 void LXMarkupExpander::expandTerm(const LXTerm &term, bool first, bool last, uint32_t flags, lxstring &text) const
+{
+    try {
+        expand(term, first, last, flags, text);
+    } catch (const std::bad_alloc &) {
+        text.clear();
+    }
+}
+
+void LXMarkupExpander::expand(const LXTerm &term, bool first, bool last, uint32_t flags, lxstring &text) const
 {
     LXMarkupWriter w(*this);
     const bool mark = (flags & MarkWords) != 0;
@@ -622,6 +649,8 @@ void LXMarkupExpander::expandTerm(const LXTerm &term, bool first, bool last, uin
         bool wroteLabel = false;
         bool wroteHeadingLabels = false;
         const bool hasText = !d.getText().empty();
+        // A usage of this definition opens a paragraph only below an earlier definition's text.
+        const bool earlierText = anyText;
 
         bool startsBlock = false;
         if (!teDone && (senseParagraphs || last) &&
@@ -752,7 +781,7 @@ void LXMarkupExpander::expandTerm(const LXTerm &term, bool first, bool last, uin
                 w.brackets(f->second, "\\Sk\\SI", "\\sI\\sk");
             } else if (c == LXFeatureUsage) {
                 if (!usage) {
-                    if (anyText)
+                    if (earlierText)
                         w.text("\\TP");
                     w.text("\\Sy");
                     if (!d.hasFeature(LXFeatureNoUsageMark))

@@ -64,6 +64,8 @@ private:
     };
     friend class LXMarkupWriter;
     void convert(const std::u32string &in, std::u32string &out) const;
+    void displayText(const LXDMIterator &iterator, lxstring &text, uint32_t flags) const;
+    void expand(const LXTerm &term, bool firstOfHeadword, bool lastOfHeadword, uint32_t flags, lxstring &text) const;
     Code *m_codes;
 };
 

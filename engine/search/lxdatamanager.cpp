@@ -141,8 +141,9 @@ bool LXDataManager::productAccepted(uint32_t product) const
 {
     if (m_allowedProducts.empty())
         return product == DefaultProduct;
+    // Products 0 and 2 are one product here as everywhere a module meets a product code.
     for (LXList<uint32_t>::const_iterator it = m_allowedProducts.begin(); !it.isAtEnd(); ++it) {
-        if (*it == product)
+        if (lx_productsMatch(*it, product))
             return true;
     }
     return false;
@@ -491,8 +492,10 @@ LXTerm userTerm(const lxstring &headword, const lxstring &pos, uint32_t posCode,
     return t;
 }
 
-LXDataManager::AdditionsResult resultOf(LXD::WriteResult r)
+LXDataManager::AdditionsResult resultOf(LXD::WriteResult r, const std::string &error)
 {
+    if (r == LXD::WriteFailed && error == LXD::kOutOfMemory)
+        return LXDataManager::AdditionsOutOfMemory;
     switch (r) {
     case LXD::Written: return LXDataManager::AdditionsAdded;
     case LXD::TooManyPartsOfSpeech: return LXDataManager::AdditionsTooManyPartsOfSpeech;
@@ -589,10 +592,35 @@ LXD *LXDataManager::getAdditionsLXD(LXLanguage language1, LXLanguage language2, 
     return module.release();
 }
 
+// The additions' public edges answer false when memory runs out on the way; the module keeps
+// its old file.
 bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpeechName, uint32_t partOfSpeechCode,
                             const lxstring &translation, const lxstring &translationPartOfSpeechName,
                             uint32_t translationPartOfSpeechCode, LXLanguage language,
                             LXLanguage translationLanguage, uint32_t product, const lxstring &directory)
+{
+    try {
+        return addUserTerm(headword, partOfSpeechName, partOfSpeechCode, translation, translationPartOfSpeechName,
+                           translationPartOfSpeechCode, language, translationLanguage, product, directory);
+    } catch (const std::bad_alloc &) {
+        return additionsFailed(AdditionsOutOfMemory);
+    }
+}
+
+bool LXDataManager::addTerms(const LXList<LXTerm> &terms, uint32_t product, const lxstring &directory)
+{
+    try {
+        return addTermList(terms, product, directory);
+    } catch (const std::bad_alloc &) {
+        return additionsFailed(AdditionsOutOfMemory);
+    }
+}
+
+bool LXDataManager::addUserTerm(const lxstring &headword, const lxstring &partOfSpeechName,
+                                uint32_t partOfSpeechCode, const lxstring &translation,
+                                const lxstring &translationPartOfSpeechName, uint32_t translationPartOfSpeechCode,
+                                LXLanguage language, LXLanguage translationLanguage, uint32_t product,
+                                const lxstring &directory)
 {
     if (!m_modules || !m_tokenizer)
         return additionsFailed(AdditionsNotInitialised);
@@ -615,10 +643,10 @@ bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpee
     }
     if (terms.empty())
         return additionsFailed(AdditionsEmptyText);
-    return addTerms(terms, product, directory);
+    return addTermList(terms, product, directory);
 }
 
-bool LXDataManager::addTerms(const LXList<LXTerm> &terms, uint32_t product, const lxstring &directory)
+bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, const lxstring &directory)
 {
     m_additionsResult = AdditionsAdded;
     if (!m_modules)
@@ -648,7 +676,7 @@ bool LXDataManager::addTerms(const LXList<LXTerm> &terms, uint32_t product, cons
         all.push_back(*t);
     }
     if (!module->addTerms(all))
-        return additionsFailed(resultOf(module->getLastWriteResult()));
+        return additionsFailed(resultOf(module->getLastWriteResult(), module->getLastWriteError()));
     return true;
 }
 

@@ -121,7 +121,8 @@ public:
         AdditionsCannotCreate,
         AdditionsNotWritten,             // the file could not be written or replaced (full disk, locked file)
         AdditionsTooManyPartsOfSpeech,
-        AdditionsNotStorable             // a term of another pair, or a feature a module cannot hold
+        AdditionsNotStorable,            // a term of another pair, or a feature a module cannot hold
+        AdditionsOutOfMemory             // memory ran out on the way; nothing was written
     };
     AdditionsResult getLastAdditionsResult() const { return m_additionsResult; }
     // The file name (no folder) of the additions module of a pair and product: the
@@ -169,6 +170,11 @@ private:
     bool productAccepted(uint32_t product) const;
     void destroy();
     bool additionsFailed(AdditionsResult result);
+    bool addUserTerm(const lxstring &headword, const lxstring &partOfSpeechName, uint32_t partOfSpeechCode,
+                     const lxstring &translation, const lxstring &translationPartOfSpeechName,
+                     uint32_t translationPartOfSpeechCode, LXLanguage language, LXLanguage translationLanguage,
+                     uint32_t product, const lxstring &directory);
+    bool addTermList(const LXList<LXTerm> &terms, uint32_t product, const lxstring &directory);
 
     LXList<LXPair<lxstring, LXLanguage>> m_conjugationModules;
     LXList<LXPair<LXLanguage, LXLanguage>> m_allowedPairs;

@@ -554,15 +554,20 @@ bool LXDMIterator::deleteDefinition(int32_t n)
     }
     if (!additions)
         return false;
-    // The term with only that definition, and no features.
-    LXTerm one = m_term;
-    one.getFeatures().clear();
-    one.getDefinitions().clear();
-    LXList<LXDefinition>::const_iterator d = m_term.getDefinitions().begin();
-    for (int32_t i = 1; i < n && !d.isAtEnd(); ++i)
-        ++d;
-    one.addDefinition(*d);
-    return additions->deleteDefinition(one);
+    // The term with only that definition, and no features. Out of memory, nothing is deleted.
+    try {
+        LXTerm one = m_term;
+        one.getFeatures().clear();
+        one.getDefinitions().clear();
+        LXList<LXDefinition>::const_iterator d = m_term.getDefinitions().begin();
+        for (int32_t i = 1; i < n && !d.isAtEnd(); ++i)
+            ++d;
+        if (!one.getDefinitions().push_back(*d))
+            return false;
+        return additions->deleteDefinition(one);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
 }
 
 void LXDMIterator::adjust()

@@ -103,6 +103,10 @@ TEST(ListLayout, SpecialCharactersAndCommands)
     // \TM and \TE restart the numbering.
     r.layout("\\TMa\\D\\D\\TEb\\D");
     EXPECT_EQ(r.lines(), L({"4:a1.2.", "20:b1."}));
+    // A backslash before "n" is no line break: both are shown; line feeds and carriage
+    // returns are the breaks.
+    r.layout("\\TMa\\nb\rc");
+    EXPECT_EQ(r.lines(), L({"4:a\\nb", "4:c"}));
 }
 
 TEST(ListLayout, TextKindsAndFlags)

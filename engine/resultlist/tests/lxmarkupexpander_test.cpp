@@ -262,6 +262,34 @@ TEST_F(Expander, UsageBlocksAndExamples)
     EXPECT_NE(s.find("\\TE\\Sy\\SU\xE2\x8B\x84\\sU\\sy \\Sbthe cat sat\\sb"), std::string::npos) << s;
 }
 
+TEST_F(Expander, ADefinitionsUsageStartsAParagraphOnlyBelowAnEarlierDefinitionsText)
+{
+    // The first definition's own text does not count: its usage stays on its line.
+    LXTerm t = term("cat");
+    LXDefinition first = def("chat");
+    first.addFeature(LXFeatureUsage, u8("pet"));
+    t.addDefinition(first);
+    LXDefinition second = def("matou");
+    second.addFeature(LXFeatureUsage, u8("male"));
+    t.addDefinition(second);
+    const std::string s = expand(t);
+    const std::string usage1 = "\\Sy\\SU\xE2\x8B\x84\\sU\\sy \\Sbpet\\sb";
+    const std::string usage2 = "\\Sy\\SU\xE2\x8B\x84\\sU\\sy \\Sbmale\\sb";
+    ASSERT_NE(s.find(usage1), std::string::npos) << s;
+    EXPECT_EQ(s.find("\\TP" + usage1), std::string::npos) << s;
+    EXPECT_NE(s.find("\\TP" + usage2), std::string::npos) << s;
+
+    // A definition without text before it does not count either.
+    LXTerm u = term("dog");
+    u.addDefinition(def(""));
+    LXDefinition withUsage = def("chien");
+    withUsage.addFeature(LXFeatureUsage, u8("animal"));
+    u.addDefinition(withUsage);
+    const std::string v = expand(u);
+    EXPECT_NE(v.find("\\Sbanimal\\sb"), std::string::npos) << v;
+    EXPECT_EQ(v.find("\\TP"), std::string::npos) << v;
+}
+
 TEST_F(Expander, DefinitionNumbersAppearOnlyForTwoOrMore)
 {
     LXTerm one = term("a");

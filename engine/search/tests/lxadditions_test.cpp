@@ -312,3 +312,58 @@ TEST_F(AdditionsTest, AnotherProgramsEntriesSurviveTheNextChange)
 }
 
 } // namespace
+
+namespace {
+
+// The (name, code) pairs the add-entry dialog offers for a language of the pair.
+std::string offered(LXDataManager &dm, LXLanguage language, LXLanguage other)
+{
+    LXList<LXPair<lxstring, uint32_t>> parts;
+    dm.getAdditionsPartsOfSpeech(parts, language, other, 10);
+    std::string out;
+    for (LXList<LXPair<lxstring, uint32_t>>::const_iterator p = parts.begin(); !p.isAtEnd(); ++p)
+        out += (out.empty() ? "" : " ") + text(p->first) + ":" + std::to_string(p->second);
+    return out;
+}
+
+TEST_F(AdditionsTest, PartsOfSpeechTheUserTypedAreOfferedForTheirLanguage)
+{
+    // Only the additions module: the published one's names would be offered beside them.
+    dm->clear();
+    ASSERT_TRUE(dm->addTerm(u8("hello"), u8("interj"), 9, u8("bonjour"), u8("interjection"), 9, LXEnglish, LXFrench,
+                            10, dir()));
+    ASSERT_TRUE(dm->addTerm(u8("quickly"), u8("adv"), 4, u8("vite"), u8("adv"), 4, LXEnglish, LXFrench, 10, dir()));
+    EXPECT_EQ(offered(*dm, LXEnglish, LXFrench), "adv:4 interj:9");
+    EXPECT_EQ(offered(*dm, LXFrench, LXEnglish), "adv:4 interjection:9");
+    std::unique_ptr<LXDataManager> again = restart();
+    again->clear();
+    ASSERT_EQ(again->addDictionaryModule(u8(folder + "english-french-additions.lxd")), 0);
+    EXPECT_EQ(offered(*again, LXEnglish, LXFrench), "adv:4 interj:9");
+    EXPECT_EQ(offered(*again, LXFrench, LXEnglish), "adv:4 interjection:9");
+}
+
+TEST_F(AdditionsTest, PartsOfSpeechOfAFileWrittenBeforeAreOfferedForBothLanguages)
+{
+    // A file whose names carry no language, as earlier versions wrote them.
+    dm->clear();
+    LXD *module = dm->getAdditionsLXD(LXEnglish, LXFrench, 10, dir());
+    ASSERT_TRUE(module);
+    LXList<LXTerm> terms;
+    terms.push_back(userTerm("hello", "interj", "bonjour"));
+    LXList<LXPair<lxstring, uint32_t>> parts;
+    parts.push_back(LXPair<lxstring, uint32_t>(u8(""), 1));
+    parts.push_back(LXPair<lxstring, uint32_t>(u8("interj"), 9));
+    LXHashTable<lxstring, uint32_t> places;
+    places.add(u8(""), 0);
+    places.add(u8("interj"), 1);
+    ASSERT_TRUE(module->rewrite(terms, parts, places));
+    EXPECT_EQ(offered(*dm, LXEnglish, LXFrench), "interj:9");
+    EXPECT_EQ(offered(*dm, LXFrench, LXEnglish), "interj:9");
+    // The next addition keeps the entry and the name, and notes the new name's language.
+    ASSERT_TRUE(dm->addTerm(u8("bye"), u8("excl"), 9, u8("salut"), u8(""), 1, LXEnglish, LXFrench, 10, dir()));
+    EXPECT_EQ(offered(*dm, LXEnglish, LXFrench), "excl:9 interj:9");
+    EXPECT_EQ(offered(*dm, LXFrench, LXEnglish), "interj:9");
+    EXPECT_EQ(lookUp(*dm, "hello", LXEnglish, LXFrench), "hello [interj]: bonjour/100");
+}
+
+} // namespace
