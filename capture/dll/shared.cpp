@@ -62,25 +62,15 @@ UINT capturedMessage() {
     return g_capturedMessage;
 }
 
-DWORD waitScaleFrom(const wchar_t* value) {
-    constexpr DWORD kMaxScale = 100;
-    if (!value || !*value) return 1;
-    DWORD scale = 0;
-    for (const wchar_t* c = value; *c; ++c) {
-        if (*c < L'0' || *c > L'9') return 1;
-        scale = scale * 10 + static_cast<DWORD>(*c - L'0');
-        if (scale > kMaxScale) return 1;
-    }
-    return scale == 0 ? 1 : scale;
-}
+#ifndef TCHK_TEST_TIME_SCALE
+#define TCHK_TEST_TIME_SCALE 1
+#endif
+static_assert(TCHK_TEST_TIME_SCALE >= 1 && TCHK_TEST_TIME_SCALE <= 100, "a whole number from 1 to 100");
 
-DWORD scaledWaitMs(DWORD ms) {
-    static const DWORD scale = [] {
-        wchar_t value[16] = L"";
-        const DWORD n = GetEnvironmentVariableW(L"WORDMERE_TEST_TIME_SCALE", value, 16);
-        return waitScaleFrom(n > 0 && n < 16 ? value : nullptr);
-    }();
-    return ms * scale;
+DWORD scaledWaitMs(DWORD ms) { return ms * TCHK_TEST_TIME_SCALE; }
+
+bool captureRunsHere() {
+    return hooksAreOurs() && g_process.appliedSerial == g_shared.captureSerial;
 }
 
 LRESULT sendBounded(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -93,6 +83,12 @@ uintptr_t threadFlags() {
     if (g_process.tls == TLS_OUT_OF_INDEXES) return 0;
     LastErrorKeeper keep;
     return reinterpret_cast<uintptr_t>(TlsGetValue(g_process.tls));
+}
+
+void setThreadFlags(uintptr_t flags) {
+    if (g_process.tls == TLS_OUT_OF_INDEXES) return;
+    LastErrorKeeper keep;
+    TlsSetValue(g_process.tls, reinterpret_cast<void*>(flags));
 }
 
 ThreadFlagScope::ThreadFlagScope(uintptr_t flag) : previous_(threadFlags()) {

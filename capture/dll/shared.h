@@ -41,6 +41,7 @@ struct SharedState {
     int32_t attachCount = 0;
     Point capturePoint;
     volatile LONG request = kRequestNone;
+    volatile LONG captureSerial = 0;  // counts the begins: a request belongs to one capture
     DWORD targetProcess = kNoProcess;
     HWND targetWindow = nullptr;
     int32_t activationKey = VK_CONTROL;
@@ -65,6 +66,8 @@ struct ProcessState {
     HANDLE mutex = nullptr;
     DWORD tls = TLS_OUT_OF_INDEXES;
     LONG appliedRequest = kRequestNone;
+    LONG appliedSerial = 0;          // the capture whose request was applied last here
+    bool patched = false;            // this process's text-output functions are patched
     Point capturePoint;
     DWORD targetThread = 0;          // thread of the window under the point, when this process is the target
     WordBox boxes[kMaxWordBoxes] = {};
@@ -97,12 +100,17 @@ bool hooksAreOurs();
 UINT requestMessage();
 UINT capturedMessage();
 
-// The library's waits and its give-up time as the capture's caller runs them: the value times
-// the test run's slowness factor (environment WORDMERE_TEST_TIME_SCALE, a whole number from 1 to
-// 100, read once per process), so tests under an emulator can stretch them; the factor is 1
-// when the variable is unset or not such a number, and the times are then the product's own.
+// The library's waits and its give-up time. A build for an emulated test run stretches them by
+// its time scale (TCHK_TEST_TIME_SCALE, set from the build's WORDMERE_TEST_TIME_SCALE when that is
+// above 1); every other build, the shipped one among them, keeps the library's own times, whatever
+// the environment says.
 DWORD scaledWaitMs(DWORD ms);
-DWORD waitScaleFrom(const wchar_t* value);
+
+// This process is the target of the current capture and applied its request: what it draws
+// now takes part, also while the capture ends after a word (the rest of a word cut between two
+// calls). A drawing that comes after the capture gave up, or for an earlier capture, does not:
+// both change the serial number.
+bool captureRunsHere();
 
 // SendMessageTimeout with SMTO_ABORTIFHUNG and the library's time-out.
 LRESULT sendBounded(HWND w, UINT msg, WPARAM wp, LPARAM lp);
@@ -110,6 +118,7 @@ LRESULT sendBounded(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 // Per-thread flags of the replacement functions.
 enum ThreadFlag : uintptr_t { kInsideTextCall = 1, kInsideTabbedText = 2 };
 uintptr_t threadFlags();
+void setThreadFlags(uintptr_t flags);
 
 class ThreadFlagScope {
   public:

@@ -510,10 +510,12 @@ void phaseLatency(const Target& t) {
     for (int i = 0; i < 60; ++i) {
         const Probe* p = words[i % words.size()];
         Outcome o = captureAt(p->at);
-        if (o.notice == TCHK_WM_TEXT_CAPTURED && o.text == p->expected + L" ")
+        if (o.notice == TCHK_WM_TEXT_CAPTURED && o.text == p->expected + L" ") {
             captures.push_back(o.noticeMs);
-        else
+        } else {
             ++wrong;
+            note(p->label + L": " + describe(o));
+        }
     }
     // The baseline: the same strip repainted without capture, until the target says it painted.
     for (int i = 0; i < 60; ++i) {
@@ -581,7 +583,7 @@ void phaseActivation(const Target& t) {
     };
     for (const ClickCase& c : clicks) {
         TCHKSetActivationMethod(c.vk, c.button, TRUE);
-        const LRESULT seen = t.counter(kRightClicks);
+        const LRESULT seen = t.counter(kRightClicks), menus = t.counter(kContextMenus);
         resetNotices();
         if (c.withCtrl) key(VK_CONTROL, false);
         pumpFor(30);
@@ -595,6 +597,8 @@ void phaseActivation(const Target& t) {
               std::wstring(c.what) + L": " + std::to_wstring(count(TCHK_WM_BEGIN_CAPTURE)) + L" activation(s)");
         check((t.counter(kRightClicks) == seen) == (c.activations > 0),
               std::wstring(c.what) + (c.activations ? L": the click is swallowed" : L": the target gets the click"));
+        check((t.counter(kContextMenus) == menus) == (c.activations > 0),
+              std::wstring(c.what) + (c.activations ? L": no context menu follows" : L": the context menu is asked for"));
     }
     TCHKSetActivationMethod(0, 0, FALSE);
 }
@@ -614,6 +618,40 @@ void phaseSleepingTarget(const Target& t) {
     Outcome again = captureAt(p->at);
     check(again.text == p->expected + L" ", L"once awake, the target's words are captured again: " + describe(again));
     check(restoredWithinASecond(t), L"and its entry points restored");
+}
+
+// A target that draws 350 ms after the request: the library gives up 200 ms after begin, and the
+// word the target draws later is reported neither then nor by the next capture.
+void phaseLateTarget(const Target& t) {
+    const Probe* late = t.probe(L"TextOutW");
+    const Probe* next = t.probe(L"ExtTextOutW");
+    if (!late || !next) return check(false, L"the late target's probes exist");
+    const double scale = timeScale();
+    DWORD_PTR r = 0;
+    SendMessageTimeoutW(t.window, kMsgDrawLate, static_cast<WPARAM>(350 * scale), 0, SMTO_ABORTIFHUNG, 5000, &r);
+    const LRESULT paints = t.counter(kPaints);
+    resetNotices();
+    const double t0 = nowMs();
+    const UINT_PTR begin = TCHKBeginTextCapture(&late->at);
+    const double beginMs = nowMs() - t0;
+    pump(3000 * scale, exchangeClosed);
+    const Outcome o = readOutcome(t0);
+    check(begin > 1 && beginMs < 50 * scale, L"begin over the late target returns at once (" + num(beginMs) + L" ms)");
+    check(o.notice == TCHK_WM_CAPTURE_BY_ACCESSIBILITY && o.noticeMs >= 150 * scale && o.noticeMs < 300 * scale &&
+              o.notices == 1 && o.closed,
+          L"a target that draws 350 ms after the request: 0x83F5 at about 200 ms: " + describe(o));
+    // The late drawing comes, and nothing follows from it.
+    const double end = nowMs() + 2000 * scale;
+    while (t.counter(kPaints) == paints && nowMs() < end) pumpFor(20);
+    check(t.counter(kPaints) > paints, L"the late target drew");
+    pumpFor(300 * scale);
+    check(readOutcome(t0).notices == 1 && count(TCHK_WM_TEXT_CAPTURED) == 0, L"the late word is not reported afterwards");
+    Outcome o2 = captureAt(next->at);
+    check(o2.notice == TCHK_WM_TEXT_CAPTURED && o2.text == next->expected + L" ",
+          L"the next capture gives its own word, not the late one: " + describe(o2));
+    check(restoredWithinASecond(t), L"and the target's entry points are restored");
+    Outcome o3 = captureAt(late->at);
+    check(o3.text == late->expected + L" ", L"the late target's word, drawn in time, is captured: " + describe(o3));
 }
 
 HWND phaseDisableWhilePatched(HWND fly, const Target& t) {
@@ -710,6 +748,33 @@ void phaseNotepad(const std::wstring& work) {
         pumpFor(600 * timeScale());
         check(count(TCHK_WM_BEGIN_CAPTURE) == 1,
               L"F2 in notepad (which peeks before it takes): " + std::to_wstring(count(TCHK_WM_BEGIN_CAPTURE)) + L" activation(s)");
+
+        // Ctrl + right-click on the word, the activation swallowed (the default): the capture
+        // runs and notepad never sees the click, so its context menu does not open.
+        TCHKSetActivationMethod(VK_CONTROL, 3, TRUE);
+        SetCursorPos(p.x, p.y);
+        foreground(frame);
+        resetNotices();
+        g_beginOnActivation = true;
+        key(VK_CONTROL, false);
+        pumpFor(30);
+        mouseButton(MOUSEEVENTF_RIGHTDOWN);
+        pumpFor(30);
+        mouseButton(MOUSEEVENTF_RIGHTUP);
+        pumpFor(30);
+        key(VK_CONTROL, true);
+        pump(2000 * timeScale(), exchangeClosed);
+        pumpFor(500 * timeScale());
+        g_beginOnActivation = false;
+        DWORD notepadThread = GetWindowThreadProcessId(frame, nullptr);
+        HWND menu = nullptr;
+        for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr))
+            if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == notepadThread) menu = w;
+        check(count(TCHK_WM_BEGIN_CAPTURE) == 1 && g_copied == L"notepad ",
+              L"Ctrl + right-click in notepad captures the word: " + std::to_wstring(count(TCHK_WM_BEGIN_CAPTURE)) +
+                  L" activation(s), \"" + g_copied + L"\"");
+        check(menu == nullptr, L"and notepad's context menu does not open");
+        if (menu) press(VK_ESCAPE);
         TCHKSetActivationMethod(0, 0, FALSE);
     }
     TerminateProcess(pi.hProcess, 0);
@@ -780,6 +845,8 @@ int wmain(int argc, wchar_t** argv) {
     phaseActivation(a);
     phase(L"sleeping target");
     phaseSleepingTarget(a);
+    phase(L"late-drawing target");
+    phaseLateTarget(a);
     phase(L"disable while patched");
     fly = phaseDisableWhilePatched(fly, a);
     phase(L"target killed while patched");

@@ -188,17 +188,3 @@ TEST(Patcher, TheLibrarysTwelveFunctions) {
         EXPECT_EQ(entry(functions[i].module, functions[i].function), original[i]) << functions[i].function;
     FreeLibrary(lib);
 }
-
-// The slowness factor of a test run stretches the library's waits; anything but a whole
-// number from 1 to 100 leaves the product's own times.
-TEST(WaitScale, ReadsOnlyAWholeNumberFrom1To100) {
-    const struct {
-        const wchar_t* value;
-        DWORD scale;
-    } cases[] = {
-        {nullptr, 1}, {L"", 1}, {L"4", 4}, {L"100", 100}, {L"101", 1}, {L"0", 1},
-        {L"-4", 1},   {L"4x", 1}, {L"2.5", 1}, {L" 4", 1}, {L"99999999999999999999", 1},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(tchk::waitScaleFrom(c.value), c.scale) << (c.value ? c.value : L"(unset)");
-}

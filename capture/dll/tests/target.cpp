@@ -7,7 +7,8 @@
 //
 //   tchk_target.exe PROBE_FILE [--die-when-patched]
 //
-// Messages it answers: kMsgSleep (sleeps wParam ms), kMsgCount (wParam: which counter).
+// Messages it answers: kMsgSleep (sleeps wParam ms), kMsgCount (wParam: which counter),
+// kMsgDrawLate (the next paint waits wParam ms before it draws).
 #include <windows.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@ HWND g_static = nullptr;
 HFONT g_font = nullptr;
 std::wstring g_probeFile;
 bool g_dieWhenPatched = false;
+DWORD g_drawLateMs = 0;  // the next paint draws this long after it was asked for
 bool g_recorded = false;
 std::vector<Probe> g_probes;
 LRESULT g_counters[kCounterCount] = {};
@@ -378,10 +380,14 @@ LRESULT CALLBACK windowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PAINT: {
         const bool patched = extTextOutPatched();
         if (patched && g_dieWhenPatched) TerminateProcess(GetCurrentProcess(), 3);
-        ++g_counters[kPaints];
-        if (patched) ++g_counters[kPatchedPaints];
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
+        if (g_drawLateMs) {
+            Sleep(g_drawLateMs);
+            g_drawLateMs = 0;
+        }
+        ++g_counters[kPaints];
+        if (patched) ++g_counters[kPatchedPaints];
         HGDIOBJ old = SelectObject(dc, g_font);
         SetBkMode(dc, TRANSPARENT);
         Painter p(dc, !g_recorded);
@@ -399,6 +405,12 @@ LRESULT CALLBACK windowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_RBUTTONDOWN:
         ++g_counters[kRightClicks];
+        return 0;
+    case WM_CONTEXTMENU:
+        ++g_counters[kContextMenus];
+        return 0;
+    case kMsgDrawLate:
+        g_drawLateMs = static_cast<DWORD>(wp);
         return 0;
     case kMsgSleep:
         Sleep(static_cast<DWORD>(wp));
