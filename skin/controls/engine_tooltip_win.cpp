@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control_skinner.h"
+#include "popup_menu.h"
 #include "skin_codes.h"
 #include "skin_engine_services.h"
 #include "skin_manager.h"
@@ -74,6 +75,7 @@ HWND tooltipWindow() { return SkinTooltip::instance().window(); }
 void engineStarted(HINSTANCE module)
 {
     gEngineModule = module ? module : GetModuleHandleW(nullptr);
+    SkinPopupMenu::registerClass(gEngineModule);
     SkinTooltip &tooltip = SkinTooltip::instance();
     if (!SkinTooltip::registerClass(gEngineModule) || !tooltip.create(nullptr))
         return;
@@ -94,6 +96,7 @@ void engineEnding()
     // a Tooltip object of one of them.
     tooltip.setSkin(nullptr);
     SkinTooltip::unregisterClass(gEngineModule);
+    SkinPopupMenu::unregisterClass();
 }
 
 bool showsFor(ControlSkinner *control)

@@ -41,6 +41,10 @@ public:
     // after Escape or when the loop ended by WM_QUIT (which is posted again); -1 when the menu
     // window could not be made.
     static int track(HMENU menu, UINT flags, int x, int y, HWND owner, bool systemMenu);
+    // The window class "GlossvanePopupMenuWnd": registered in the engine's module when the
+    // engine starts and unregistered when it ends.
+    static bool registerClass(HINSTANCE module);
+    static void unregisterClass();
     // The menu of an item of a skinned frame's menu bar (the frame's menu-bar mode): shown below
     // the item (screen rectangle) and tracked until it ends; the frame gets the clicks and moves
     // outside the menus and the keys the menu does not use. 1 when it ended (0 after Escape or

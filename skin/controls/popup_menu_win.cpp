@@ -70,18 +70,22 @@ std::unique_ptr<MemoryDC> imageFor(HDC windowDC, int width, int height)
 
 thread_local SkinPopupMenu *gTracked = nullptr;
 
-bool registerClass()
+// The class's module: the engine's, registered at its start and unregistered at its end; a menu
+// tracked before any start registers it in the program's own module.
+HINSTANCE gClassModule = nullptr;
+
+bool registerClass(HINSTANCE module)
 {
-    static bool registered = false;
-    if (registered) return true;
+    if (gClassModule != nullptr) return true;
     WNDCLASSW wc{};
     wc.style = CS_SAVEBITS | CS_CLASSDC;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hInstance = module;
     wc.lpszClassName = kPopupMenuClass;
     wc.lpfnWndProc = DefWindowProcW;  // replaced per object below
-    registered = RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    return registered;
+    if (RegisterClassW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    gClassModule = module;
+    return true;
 }
 
 SkinRect workAreaAt(POINT at)
@@ -156,15 +160,23 @@ SkinPopupMenu *SkinPopupMenu::menuAt(POINT screen)
     return window_ != nullptr && GetWindowRect(window_, &r) && PtInRect(&r, screen) ? this : nullptr;
 }
 
+bool SkinPopupMenu::registerClass(HINSTANCE module) { return ::registerClass(module); }
+
+void SkinPopupMenu::unregisterClass()
+{
+    // Refused while a menu window is still up: the class then stays for the next start.
+    if (gClassModule != nullptr && UnregisterClassW(kPopupMenuClass, gClassModule)) gClassModule = nullptr;
+}
+
 bool SkinPopupMenu::create()
 {
-    if (!registerClass()) return false;
+    if (!::registerClass(GetModuleHandleW(nullptr))) return false;
     HWND ownerOfWindow = parent_ != nullptr ? parent_->window_ : owner_;
     DWORD exStyle = kMenuExStyle;
     rightToLeft_ = ownerOfWindow != nullptr && (GetWindowLongW(ownerOfWindow, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     if (rightToLeft_) exStyle |= WS_EX_LAYOUTRTL;
     window_ = CreateWindowExW(exStyle, kPopupMenuClass, L"", WS_POPUP, 0, 0, 100, 100, ownerOfWindow, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+                              gClassModule, nullptr);
     if (window_ == nullptr) return false;
     SetPropW(window_, kThisProperty, this);
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinPopupMenu::classProc));

@@ -62,6 +62,7 @@ protected:
     int32_t resyncKind() const override;
 
 private:
+    HWND areaHolder() const;
     void makeBrush();
     HBRUSH background_ = nullptr;
     bool dropList_ = false;

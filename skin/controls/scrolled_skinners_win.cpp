@@ -315,10 +315,33 @@ SkinObject *ListBoxSkinner::setSkin(SkinObject *definition)
     return previous;
 }
 
+// The window under the list box's area: its parent, or for a drop list the combo box's parent.
+HWND ListBoxSkinner::areaHolder() const
+{
+    HWND list = window();
+    if (!dropList_) return GetParent(list);
+    HWND combo = GetParent(list);
+    if (combo == nullptr || !classIs(combo, L"ComboBox")) combo = GetWindow(list, GW_OWNER);
+    return combo != nullptr ? GetParent(combo) : nullptr;
+}
+
 LRESULT ListBoxSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
 {
     if (message == WM_CTLCOLORLISTBOX && reinterpret_cast<HWND>(lp) == window() && definition()) {
         return answerColors(reinterpret_cast<HDC>(wp), definition()->bgColor, definition()->textColor, background_);
+    }
+    if (message == WM_SETFONT) {
+        // A new font can change the list's height (whole items): what lies under its area is
+        // painted again at once, so nothing of the old size stays on the screen.
+        const LRESULT result = ScrolledControlSkinner::windowProc(message, wp, lp);
+        HWND holder = areaHolder();
+        RECT area;
+        if (holder != nullptr && GetWindowRect(window(), &area)) {
+            MapWindowPoints(nullptr, holder, reinterpret_cast<POINT *>(&area), 2);
+            InvalidateRect(holder, &area, TRUE);
+            UpdateWindow(holder);
+        }
+        return result;
     }
     return ScrolledControlSkinner::windowProc(message, wp, lp);
 }

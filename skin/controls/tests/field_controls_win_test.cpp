@@ -172,6 +172,38 @@ TEST_F(SkinnedCombo, TheComboItsEditAndItsDropListAreSkinned)
     EXPECT_EQ(GetPropW(list, kSkinObjectProperty), nullptr);
 }
 
+// What the dialog repaints: the union of its update rectangles at WM_PAINT.
+WNDPROC gDialogProcedure = nullptr;
+RECT gDialogPainted{};
+LRESULT CALLBACK recordDialogPaints(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    RECT r;
+    if (m == WM_PAINT && GetUpdateRect(w, &r, FALSE)) UnionRect(&gDialogPainted, &gDialogPainted, &r);
+    return CallWindowProcW(gDialogProcedure, w, m, wp, lp);
+}
+
+TEST_F(SkinnedCombo, AListBoxGivenAFontHasItsParentRepaintItsArea)
+{
+    HWND list = item(kHarnessList);
+    ASSERT_EQ(skinnedAs(list), kSkinListBox);
+    gDialogProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordDialogPaints)));
+    pump();
+    SetRectEmpty(&gDialogPainted);
+    HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SetWindowLongPtrW(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gDialogProcedure));
+    RECT area;
+    GetWindowRect(list, &area);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT *>(&area), 2);
+    RECT both;
+    UnionRect(&both, &gDialogPainted, &area);
+    EXPECT_FALSE(IsRectEmpty(&gDialogPainted)) << "the dialog repainted nothing";
+    EXPECT_TRUE(EqualRect(&both, &gDialogPainted)) << "the list box's area is repainted on its parent at once";
+    SendMessageW(list, WM_SETFONT, SendMessageW(dialog_, WM_GETFONT, 0, 0), TRUE);
+    DeleteObject(font);
+}
+
 TEST_F(SkinnedCombo, DropButtonAndEditAreaShowEachStateInTheSkinsColours)
 {
     HWND combo = item(kHarnessCombo);

@@ -150,6 +150,17 @@ TEST_F(PopupMenu, EscapeInASubmenuClosesOnlyTheSubmenu)
     EXPECT_TRUE(owner_.commands.empty());
 }
 
+TEST_F(PopupMenu, TheWindowClassLivesFromTheEngineStartToItsEnd)
+{
+    WNDCLASSEXW info{sizeof info};
+    EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"GlossvanePopupMenuWnd", &info)) << "registered at the start";
+    EXPECT_EQ(info.style, static_cast<UINT>(CS_SAVEBITS | CS_CLASSDC));
+    while (skinIsStarted()) skinShutdown();
+    EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), L"GlossvanePopupMenuWnd", &info)) << "unregistered at the end";
+    ASSERT_TRUE(startWithDefaultSkin());
+    EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"GlossvanePopupMenuWnd", &info)) << "and again at a new start";
+}
+
 TEST_F(PopupMenu, DoubledAmpersandIsNoMnemonicAndAmpersandXChoosesWithX)
 {
     HMENU m = menu({{11, L"Fish && Chips"}, {12, L"Te&xt"}});
