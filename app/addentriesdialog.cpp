@@ -46,6 +46,16 @@ bool CAddEntriesDialog::onInitDialog() {
         setControlText(hwnd_, kAddFirstLabel, languageDisplayName(language1_, 0));
         setControlText(hwnd_, kAddSecondLabel, languageDisplayName(language2_, 0));
         fillPartsOfSpeech(kAddSecondPartOfSpeech, language2_, language1_);
+        // Both sides open on the same part of speech: the first of the first list's that the
+        // second list has too.
+        HWND first = GetDlgItem(hwnd_, kAddFirstPartOfSpeech), second = GetDlgItem(hwnd_, kAddSecondPartOfSpeech);
+        const int count = static_cast<int>(SendMessageW(first, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            if (!selectComboCode(second, SendMessageW(first, CB_GETITEMDATA, i, 0))) continue;
+            SendMessageW(first, CB_SETCURSEL, i, 0);
+            break;
+        }
+        if (SendMessageW(second, CB_GETCURSEL, 0, 0) == CB_ERR) SendMessageW(second, CB_SETCURSEL, 0, 0);
     }
     SetWindowTextW(hwnd_, loadLocalizedString(kTitleString).c_str());
     setControlString(hwnd_, IDOK, kAddString);
@@ -83,5 +93,14 @@ bool CAddEntriesDialog::onCommand(int id, int code, HWND control) {
         endDialog(add());
         return true;
     }
+    if (id == kAddFirstPartOfSpeech && code == CBN_SELCHANGE && !monolingual()) {
+        matchSecondPartOfSpeech();
+        return true;
+    }
     return FwDialog::onCommand(id, code, control);
+}
+
+void CAddEntriesDialog::matchSecondPartOfSpeech() {
+    HWND first = GetDlgItem(hwnd_, kAddFirstPartOfSpeech), second = GetDlgItem(hwnd_, kAddSecondPartOfSpeech);
+    selectComboCode(second, selectedComboCode(first));
 }

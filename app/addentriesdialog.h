@@ -39,6 +39,8 @@ protected:
 
 private:
     void fillPartsOfSpeech(int comboId, int language, int otherLanguage);
+    // The second list on the part of speech the first shows, when it has it.
+    void matchSecondPartOfSpeech();
     INT_PTR add();
 
     int language1_, language2_, product_;

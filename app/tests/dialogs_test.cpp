@@ -151,18 +151,31 @@ TEST(AddEntriesDialog, EnglishFrenchListsOpenOnANamedPartOfSpeech) {
     ASSERT_EQ(dm->addDictionaryModule(p), 0);
     CAddEntriesDialog dialog(LXFrench, LXEnglish, 10, dm.get(), L"");
     ASSERT_TRUE(dialog.createModeless(nullptr));
-    const struct { int id; const wchar_t* first; } lists[] = {
-        {kAddFirstPartOfSpeech, L"n"}, {kAddSecondPartOfSpeech, L"adj"},
-    };
-    for (const auto& l : lists) {
-        HWND combo = GetDlgItem(dialog.hwnd(), l.id);
+    for (int id : {kAddFirstPartOfSpeech, kAddSecondPartOfSpeech}) {
+        HWND combo = GetDlgItem(dialog.hwnd(), id);
         const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-        ASSERT_GT(count, 0) << l.id;
-        EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0) << l.id;
-        EXPECT_EQ(selectedComboText(combo), l.first) << l.id;
+        ASSERT_GT(count, 0) << id;
         for (LRESULT i = 0; i < count; ++i)
-            EXPECT_GT(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0), 0) << l.id << ": item " << i;
+            EXPECT_GT(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0), 0) << id << ": item " << i;
     }
+    // Both sides open on the same part of speech (the noun, first of the English list), and
+    // the second follows a change of the first when it has that part of speech.
+    HWND first = GetDlgItem(dialog.hwnd(), kAddFirstPartOfSpeech), second = GetDlgItem(dialog.hwnd(), kAddSecondPartOfSpeech);
+    EXPECT_EQ(selectedComboText(first), L"n");
+    EXPECT_EQ(selectedComboCode(second), selectedComboCode(first));
+    const int count = static_cast<int>(SendMessageW(first, CB_GETCOUNT, 0, 0));
+    bool followed = false;
+    for (int i = count - 1; i > 0 && !followed; --i) {
+        const LPARAM code = SendMessageW(first, CB_GETITEMDATA, i, 0);
+        const LPARAM before = selectedComboCode(second);
+        if (!selectComboCode(second, code)) continue;
+        selectComboCode(second, before);
+        SendMessageW(first, CB_SETCURSEL, i, 0);
+        SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(kAddFirstPartOfSpeech, CBN_SELCHANGE), reinterpret_cast<LPARAM>(first));
+        EXPECT_EQ(selectedComboCode(second), code);
+        followed = true;
+    }
+    EXPECT_TRUE(followed) << "no other part of speech in both lists";
 }
 
 // The conjugation dialog over the French conjugation module and the English-French
