@@ -692,6 +692,45 @@ TEST_F(BarsInMode, ARightToLeftWindowHasItsBarOnTheLeftAndItsSidewaysBarMirrored
     DestroyWindow(w);
 }
 
+// Without a ScrollBar object in the skin the bars take the system's look; in the flat styles
+// the arrow's glyph goes through a mask: the text colour on the face, swapped while pressed.
+TEST(FlatBars, ArrowGlyphsAreDrawnThroughAMaskAndSwapWhilePressed)
+{
+    if (mode() != "default") {
+        GTEST_SKIP() << "the default mode runs it";
+    }
+    HWND w = makeList();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(skinScrollBarInstall(w), 1);
+    ASSERT_EQ(skinScrollBarSetStyle(w, SB_VERT, kSkinScrollFlat), 1);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    si.nMax = 99;
+    si.nPage = 10;
+    skinSbSetScrollInfo(w, SB_VERT, &si, TRUE);
+    RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    pumpFor(200);
+    const RECT bar = barOnScreen(w);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const POINT glyph{(bar.left + bar.right) / 2, bar.top + arrow / 2};
+    const POINT corner{bar.left + 1, bar.top + 1};
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT), face = GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(text, face);
+    EXPECT_EQ(screenPixel(glyph.x, glyph.y), text) << "the glyph";
+    EXPECT_EQ(screenPixel(corner.x, corner.y), face) << "the arrow's face";
+    SetCursorPos(glyph.x, glyph.y);
+    SendMessageW(w, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(glyph.x, glyph.y));
+    pumpFor(100);
+    EXPECT_EQ(screenPixel(glyph.x, glyph.y), face) << "pressed: the glyph in the face colour";
+    EXPECT_EQ(screenPixel(corner.x, corner.y), text) << "pressed: the face in the glyph's";
+    SendMessageW(w, WM_LBUTTONUP, 0, 0);
+    pumpFor(100);
+    EXPECT_EQ(screenPixel(glyph.x, glyph.y), text) << "released";
+    saveShot(w, "bar-flat.bmp");
+    DestroyWindow(w);
+}
+
 // Runs this program again under another name whose AppDefaults key gives the Windows version.
 int runCopy(const std::string &version, const std::wstring &filter)
 {
