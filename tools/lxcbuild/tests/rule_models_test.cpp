@@ -113,10 +113,12 @@ LXModelCache presentModel(uint32_t number, const char *ending, std::vector<const
 // others close up around it.
 TEST(RuleModels, RegroupingRenumbersAroundTheAuxiliaries)
 {
-    std::vector<TenseRow> rows;
+    TenseRow presentRow;
+    presentRow.language = "fr";
+    presentRow.code = 80;
+    presentRow.source = "indicative/present";
+    const std::vector<TenseRow> rows = {presentRow};
     std::string error;
-    ASSERT_TRUE(readTenseTable(std::string(WORDMERE_SOURCE_DIR) + "/tools/lxcbuild/data/tenses.txt", "fr", rows, error))
-        << error;
     std::map<uint32_t, LXModelCache> models;
     models[1] = presentModel(1, "avoir", {"ai", "as", "a", "avons", "avez", "ont"});
     models[3] = presentModel(3, "er", {"e", "es", "e", "ons", "ez", "ent"});
