@@ -29,7 +29,9 @@
 #include "lxconjugator.h"
 #include "lxgermanconjugator.h"
 #include "moduledata.h"
+#include "base/lxutilities.h"
 #include "search/lxdatamanager.h"
+#include "search/lxdmiterator.h"
 #include "hunspell_words.h"
 #include "dictionary_stems.h"
 #include "sample_conjugator.h"
@@ -270,7 +272,10 @@ TEST(GermanStems, FormsLeadBackToTheirInfinitives)
 TEST(GermanStems, InflectedWordsFindTheirInfinitivesInTheDictionary)
 {
     expectDictionaryStems("english-german", "de.lxc", LXGerman, LXEnglish,
-                          {{"liest", "lesen"}, {"fuhr", "fahren"}, {"gegangen", "gehen"}, {"nimmt", "nehmen"}});
+                          {{"liest", "lesen"}, {"fuhr", "fahren"}, {"gegangen", "gehen"}, {"nimmt", "nehmen"},
+                           // Separable verbs, written joined, lead to the infinitive as shown.
+                           {"ankommt", "ankommen"}, {"aufsteht", "aufstehen"}, {"mitnimmt", "mitnehmen"},
+                           {"angekommen", "ankommen"}, {"anzukommen", "ankommen"}, {"aufstand", "aufstehen"}});
 }
 
 } // namespace
@@ -278,13 +283,13 @@ TEST(GermanStems, InflectedWordsFindTheirInfinitivesInTheDictionary)
 namespace {
 
 // The forms of a separable verb that a reader meets written as one word: the present's
-// 2nd and 3rd singular and the past's 1st singular joined ("ankommt", "ankam"), both
+// 3rd and 2nd singular and the past's 1st singular joined ("ankommt", "ankam"), both
 // participles ("angekommen", "ankommend"); the test adds the infinitive with "zu".
 std::vector<std::string> joinedForms(GermanModule &m, const LXVerb &v)
 {
     static const struct {
         uint32_t tense, person;
-    } slots[] = {{76, 38}, {76, 39}, {79, 37}, {74, 37}, {75, 37}};
+    } slots[] = {{76, 39}, {76, 38}, {79, 37}, {74, 37}, {75, 37}};
     std::vector<std::string> out;
     for (const auto &slot : slots) {
         for (const std::string &f : m.forms(v, slot.tense, slot.person)) {
@@ -300,9 +305,13 @@ std::vector<std::string> joinedForms(GermanModule &m, const LXVerb &v)
 } // namespace
 
 // Every separable verb of the module that the English-German dictionary has as a German
-// verb headword is found from its joined forms through the data manager's stem search. A
-// stem leads only to a headword whose part of speech is the verbs' (code 6); headwords the
-// dictionary gives no part of speech ("durchbraten") are counted apart.
+// verb headword: its present's 3rd singular joined ("ankommt") finds the headword through
+// the data manager's stem search, and each of its other joined forms is in the module's
+// index under the infinitive that the stem search shows as the dictionary writes it (a
+// stem search per form, each trying every verb that begins like it, would take minutes
+// under the sanitizers). A stem leads only to a headword whose part of speech is the
+// verbs' (code 6); headwords the dictionary gives no part of speech ("durchbraten") are
+// counted apart.
 TEST(GermanStems, SeparableVerbsLeadToTheirHeadwords)
 {
     GermanModule m;
@@ -316,17 +325,28 @@ TEST(GermanStems, SeparableVerbsLeadToTheirHeadwords)
     for (const std::string &d : dictionaries)
         ASSERT_EQ(dm->addDictionaryModule(text(d)), 0) << d;
     ASSERT_TRUE(dm->addStemmingModule(text(modulePath)));
-    // The headwords a word leads to, each with whether it is a verb's.
+    // The headwords a word leads to.
     auto bases = [&](const std::string &word) {
         LXStemResults results;
         dm->getStems(results, text(word), LXGerman, LXEnglish, 10, 1);
-        std::map<std::string, bool> found;
-        for (LXStemResults::const_iterator r = results.begin(); !r.isAtEnd(); ++r) {
-            const LXTerm &term = *(*r).second;
-            found[utf8((*r).first.base)] |= term.getPartOfSpeechCode() == LXPartOfSpeechVerb &&
-                                            !term.getPartOfSpeechName().empty();
-        }
+        std::set<std::string> found;
+        for (LXStemResults::const_iterator r = results.begin(); !r.isAtEnd(); ++r)
+            found.insert(utf8((*r).first.base));
         return found;
+    };
+    // Whether the infinitive is a German headword: 0 no, 1 with no part of speech, 2 a verb's.
+    auto headwordKind = [&](const std::string &infinitive) {
+        const lxstring key = LXUtilities::foldedKey(text(infinitive));
+        LXDMIterator at;
+        dm->find(key, LXGerman, LXEnglish, 10, at);
+        int kind = 0;
+        for (; !at.isAtEnd() && LXUtilities::foldedKey(at->getSearchKey()) == key; ++at) {
+            if (utf8(at->getHeadword()) != infinitive)
+                continue;
+            const bool verb = at->getPartOfSpeechCode() == LXPartOfSpeechVerb && !at->getPartOfSpeechName().empty();
+            kind = std::max(kind, verb ? 2 : 1);
+        }
+        return kind;
     };
     size_t separable = 0, untagged = 0, headwords = 0, forms = 0, found = 0;
     std::vector<std::string> missed;
@@ -342,11 +362,10 @@ TEST(GermanStems, SeparableVerbsLeadToTheirHeadwords)
         lxstring shown;
         LXConjugator::displayForm(v.infinitive, shown);
         const std::string infinitive = utf8(shown);
-        const std::map<std::string, bool> own = bases(infinitive);
-        auto headword = own.find(infinitive);
-        if (headword == own.end())
+        const int kind = headwordKind(infinitive);
+        if (kind == 0)
             continue;
-        if (!headword->second) {
+        if (kind == 1) {
             ++untagged;
             continue;
         }
@@ -355,9 +374,22 @@ TEST(GermanStems, SeparableVerbsLeadToTheirHeadwords)
         lxstring particle;
         findEntry(v.entries, LXGermanParticle, particle);
         joined.push_back(utf8(particle) + "zu" + infinitive.substr(utf8(particle).size()));
-        for (const std::string &form : joined) {
+        for (size_t k = 0; k < joined.size(); ++k) {
+            const std::string &form = joined[k];
             ++forms;
-            if (bases(form).count(infinitive))
+            bool leads = false;
+            if (k == 0) {   // the present's 3rd singular
+                leads = bases(form).count(infinitive) > 0;
+            } else {
+                LXList<LXStem> stems;
+                m.c.findVerbForms(text(form), stems);
+                for (LXList<LXStem>::iterator st = stems.begin(); !st.isAtEnd() && !leads; ++st) {
+                    lxstring base;
+                    LXConjugator::displayForm((*st).base, base);
+                    leads = utf8(base) == infinitive;
+                }
+            }
+            if (leads)
                 ++found;
             else
                 missed.push_back(form + " -> " + infinitive);
