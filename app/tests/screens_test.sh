@@ -46,7 +46,9 @@ done
 # costs one driver start.
 layout="$(winpath "$shots")"
 take_shots() { # take_shots NAME... : runs the gathered phases and takes their screenshots
-  flush_driver &
+  # (the batch's checks decide the subshell's exit status, which the wait below reads: fail
+  # itself returns 0, so a failed check would otherwise be lost with the subshell)
+  ( flush_driver; exit "$status" ) &
   local batch_pid=$! name
   for name in "$@"; do
     if wait_for_line "$shots/$name.ready" '^ready' $batch_pid 600; then
