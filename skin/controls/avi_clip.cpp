@@ -14,6 +14,8 @@ constexpr uint32_t kPlainRgb = 0;          // BI_RGB
 constexpr uint32_t kRunLength8 = 1;        // BI_RLE8
 constexpr uint32_t kLargestPalette = 256;
 constexpr int32_t kLargestSide = 16384;
+// Run-length frames are checked by drawing them: a picture of at most this many pixels.
+constexpr int64_t kLargestRunLengthArea = int64_t{1} << 24;
 constexpr int kDeepestList = 4;
 
 uint32_t readU32(const uint8_t *p)
@@ -211,7 +213,8 @@ AviRefusal AviClip::checkStream() const
     const bool runLength = compression_ == kRunLength8 && info_.bitCount == 8;
     if (!plain && !runLength)
         return kAviCompressed;
-    if (info_.width <= 0 || info_.height <= 0 || info_.width > kLargestSide || info_.height > kLargestSide)
+    if (info_.width <= 0 || info_.height <= 0 || info_.width > kLargestSide || info_.height > kLargestSide ||
+        (runLength && static_cast<int64_t>(info_.width) * info_.height > kLargestRunLengthArea))
         return kAviBadSize;
     if (!info_.bottomUp)
         return kAviTopDown;

@@ -178,6 +178,12 @@ TEST(AviClip, RefusesHostilePalettesAndRunLengthCodes)
         {"a run-length clip stored top-down", true,
          [](auto &b, size_t, size_t strf, size_t) { putU32(b, strf + 8, static_cast<uint32_t>(-6)); }, kAviTopDown},
         {"a rate of 0", true, [](auto &b, size_t strh, size_t, size_t) { putU32(b, strh + 24, 0); }, kAviZeroRate},
+        {"a run-length picture too large to check", true,
+         [](auto &b, size_t, size_t strf, size_t) {
+             putU32(b, strf + 4, 16384);
+             putU32(b, strf + 8, 16384);
+         },
+         kAviBadSize},
         {"a frame chunk cut short", true,
          [](auto &b, size_t, size_t, size_t frame) { putU32(b, frame - 4, 0x7FFF0000u); }, kAviNoFrames},
     };
