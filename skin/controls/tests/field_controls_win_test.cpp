@@ -17,6 +17,7 @@
 #include "harness_dialog.h"
 #include "screen_probes.h"
 #include "skin_codes.h"
+#include "skin_definitions.h"
 #include "skin_interface.h"
 #include "skin_manager.h"
 #include "skin_test_support.h"
@@ -201,6 +202,30 @@ TEST_F(SkinnedCombo, AListBoxGivenAFontHasItsParentRepaintItsArea)
     EXPECT_FALSE(IsRectEmpty(&gDialogPainted)) << "the dialog repainted nothing";
     EXPECT_TRUE(EqualRect(&both, &gDialogPainted)) << "the list box's area is repainted on its parent at once";
     SendMessageW(list, WM_SETFONT, SendMessageW(dialog_, WM_GETFONT, 0, 0), TRUE);
+    DeleteObject(font);
+}
+
+// A skin change gives a skinned edit its definition's font (the manager hands every skinner
+// the new definition).
+TEST_F(SkinnedCombo, AnEditTakesItsDefinitionsFontOnASkinChange)
+{
+    HWND edit = item(kHarnessEdit);
+    WindowSkinner *skinner = skinnerOf(edit);
+    ASSERT_NE(skinner, nullptr);
+    auto *style = dynamic_cast<TextStyleObject *>(skinner->definition());
+    ASSERT_NE(style, nullptr);
+    const SkinFontRecord savedFont = style->font;
+    const SkinGdiHandle savedHandle = style->fontHandle;
+    HFONT font = CreateFontW(-17, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    style->font.hasFont = 1;
+    style->fontHandle = font;
+    skinner->setSkin(style);
+    pump();
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), font);
+    style->font = savedFont;
+    style->fontHandle = savedHandle;
+    DestroyWindow(dialog_);
+    dialog_ = nullptr;
     DeleteObject(font);
 }
 
