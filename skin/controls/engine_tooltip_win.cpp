@@ -72,15 +72,26 @@ void hidePartTooltip(SkinPart *part)
 
 HWND tooltipWindow() { return SkinTooltip::instance().window(); }
 
-void engineStarted(HINSTANCE module)
+// The popup-menu class, then the tooltip class and the tooltip window; false (nothing left
+// registered) when one of them cannot be made.
+bool engineStarted(HINSTANCE module)
 {
     gEngineModule = module ? module : GetModuleHandleW(nullptr);
-    SkinPopupMenu::registerClass(gEngineModule);
     SkinTooltip &tooltip = SkinTooltip::instance();
-    if (!SkinTooltip::registerClass(gEngineModule) || !tooltip.create(nullptr))
-        return;
+    if (!SkinPopupMenu::registerClass(gEngineModule))
+        return false;
+    if (!SkinTooltip::registerClass(gEngineModule)) {
+        SkinPopupMenu::unregisterClass();
+        return false;
+    }
+    if (!tooltip.create(nullptr)) {
+        SkinTooltip::unregisterClass(gEngineModule);
+        SkinPopupMenu::unregisterClass();
+        return false;
+    }
     tooltip.setResourceModule(gEngineModule);
     SkinManager::instance().watch(tooltip.window(), kSkinChangedMessage);
+    return true;
 }
 
 void engineEnding()

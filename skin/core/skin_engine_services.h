@@ -1,11 +1,12 @@
 // What the skinned controls do when the engine starts and ends (they live above this library
-// and fill these in, skinInstallControls): the process's skinned tooltip window is made when
-// the engine first starts and destroyed when the last thread leaves it.
+// and fill these in, skinInstallControls): the popup-menu and tooltip window classes are
+// registered and the process's skinned tooltip window made when the engine first starts (false
+// when that fails: the start fails with code 1), and all of it goes when the last thread leaves.
 #pragma once
 #include <windows.h>
 
 struct SkinEngineServices {
-    void (*started)(HINSTANCE engineModule) = nullptr;
+    bool (*started)(HINSTANCE engineModule) = nullptr;
     void (*ending)() = nullptr;
 };
 

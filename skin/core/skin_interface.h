@@ -19,6 +19,8 @@ enum SkinErrorCode : uint32_t {
     kSkinErrorResourceNotLoaded = 15,
     kSkinErrorNoResource = 16,
     kSkinErrorNotStarted = 19,
+    // skinShowPopupMenu: the engine's menu could not be shown (the caller shows the platform's).
+    kSkinErrorMenuNotShown = 20,
 };
 
 int skinStartup(HINSTANCE instance, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0);

@@ -206,15 +206,17 @@ int skinStartup(HINSTANCE instance, uint32_t, uint32_t, uint32_t)
     Lock hold(s.lock);
     if (s.hooks.empty() && !s.started.load()) {
         s.instance = instance;
+        // The window classes of the engine's popup menus and tooltip come first.
+        if (s.engine.started && !s.engine.started(s.instance)) {
+            setError(kSkinErrorClassNotRegistered);
+            return 0;
+        }
         s.platform = skinDetectPlatformClass();
         skinSetPlatformClass(s.platform);
         skinRegisterFrameSkinners();
         s.started.store(true);
         if (s.scrollBars.installHooks) {
             s.scrollBars.installHooks();
-        }
-        if (s.engine.started) {
-            s.engine.started(s.instance);
         }
     }
     const DWORD thread = GetCurrentThreadId();
@@ -223,7 +225,9 @@ int skinStartup(HINSTANCE instance, uint32_t, uint32_t, uint32_t)
         if (hook == nullptr) {
             setError(kSkinErrorHookNotInstalled);
             if (s.hooks.empty()) {
+                // Not started after all: what the first start made goes again.
                 s.started.store(false);
+                tearDown();
             }
             return 0;
         }
@@ -454,7 +458,7 @@ int skinShowPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner)
     // menu also answers 0, with no error.
     SkinManager::PopupTracker tracker = SkinManager::instance().popupTracker();
     const int answer = tracker != nullptr ? tracker(menu, flags, x, y, owner) : -1;
-    setError(answer < 0 ? kSkinErrorClassNotRegistered : kSkinErrorNone);
+    setError(answer < 0 ? kSkinErrorMenuNotShown : kSkinErrorNone);
     return answer < 0 ? 0 : answer;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "skin_engine_services.h"
 #include "skin_interface.h"
 #include "skin_manager.h"
 #include "skin_platform.h"
@@ -173,6 +174,28 @@ TEST_F(SkinInterface, StartingTwiceAndAgainAfterShutDown)
     EXPECT_EQ(skinStartup(GetModuleHandleW(nullptr)), 1);
     EXPECT_TRUE(skinIsStarted());
     EXPECT_EQ(skinEnginePlatformClass(), 1);  // Wine reports Windows 7 by default
+}
+
+// What the skinned controls make at the first start (their window classes) failing fails the
+// start with code 1: the engine stays stopped, and a later start with them in place succeeds.
+TEST_F(SkinInterface, AFailedClassRegistrationFailsTheStartWithCode1)
+{
+    static int attempts = 0;
+    SkinEngineServices failing;
+    failing.started = [](HINSTANCE) {
+        ++attempts;
+        return false;
+    };
+    skinSetEngineServices(failing);
+    EXPECT_EQ(skinStartup(GetModuleHandleW(nullptr)), 0);
+    EXPECT_EQ(skinLastError(), kSkinErrorClassNotRegistered);
+    EXPECT_FALSE(skinIsStarted());
+    EXPECT_EQ(skinOpenFile(skinPath("skin.gvf").c_str()), 0);
+    EXPECT_EQ(skinLastError(), kSkinErrorNotStarted);
+    EXPECT_EQ(attempts, 1);
+    skinSetEngineServices(SkinEngineServices{});
+    EXPECT_EQ(skinStartup(GetModuleHandleW(nullptr)), 1);
+    EXPECT_EQ(skinLastError(), kSkinErrorNone);
 }
 
 TEST_F(SkinInterface, CodesOfMissingAndBadSkins)
