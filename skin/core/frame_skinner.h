@@ -90,7 +90,6 @@ protected:
     void dropBackground();
     virtual bool paintsBackground() const { return true; }
     virtual MenuBarElement *menuBar() { return nullptr; }
-    bool isFramedTreatment() const;
 
     std::unique_ptr<FrameNonClient> nonClient_;
     uint32_t realStyle_ = 0;

@@ -151,8 +151,6 @@ LRESULT FramedSkinner::callWithStyle(UINT message, WPARAM wp, LPARAM lp, uint32_
     return result;
 }
 
-bool FramedSkinner::isFramedTreatment() const { return isFramedDialogStyle(realStyle_) || bordered() != nullptr; }
-
 void FramedSkinner::keepClientArea(SIZE client)
 {
     const BorderedDefinition *d = bordered();

@@ -59,15 +59,7 @@ constexpr int kSkinMenuTextChars = 400;
 void skinFillRect(HDC dc, const RECT &rect, COLORREF color);
 void skinTriangle(HDC dc, const POINT points[3], COLORREF color);
 void skinScreenToClient(HWND window, RECT &rect);
-void skinClientToScreen(HWND window, RECT &rect);
 bool skinIsRightToLeft(HWND window);
-// For a right-to-left window x and rect are mirrored within its window rectangle.
-int skinMirrorX(HWND window, int x);
-void skinMirrorRect(HWND window, RECT &rect);
-RECT skinMonitorRect(HWND window, const RECT *nearRect, bool workArea);
-RECT skinKeepInside(const RECT &bounds, const RECT &rect);
-void skinColorToBytes(COLORREF color, uint8_t bytes[3]);
-COLORREF skinBytesToColor(const uint8_t bytes[3]);
 RECT toRECT(const SkinRect &r);
 SkinRect toSkinRect(const RECT &r);
 

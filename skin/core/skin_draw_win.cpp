@@ -120,57 +120,7 @@ void skinScreenToClient(HWND window, RECT &rect)
     ScreenToClient(window, reinterpret_cast<POINT *>(&rect.right));
 }
 
-void skinClientToScreen(HWND window, RECT &rect)
-{
-    ClientToScreen(window, reinterpret_cast<POINT *>(&rect.left));
-    ClientToScreen(window, reinterpret_cast<POINT *>(&rect.right));
-}
-
 bool skinIsRightToLeft(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
-
-int skinMirrorX(HWND window, int x)
-{
-    if (!skinIsRightToLeft(window)) {
-        return x;
-    }
-    RECT w;
-    GetWindowRect(window, &w);
-    return mirrorX(w.left, w.right, x);
-}
-
-void skinMirrorRect(HWND window, RECT &rect)
-{
-    if (!skinIsRightToLeft(window)) {
-        return;
-    }
-    RECT w;
-    GetWindowRect(window, &w);
-    rect = toRECT(mirrorRect(w.left, w.right, toSkinRect(rect)));
-}
-
-RECT skinMonitorRect(HWND window, const RECT *nearRect, bool workArea)
-{
-    HMONITOR monitor = nearRect ? MonitorFromRect(nearRect, MONITOR_DEFAULTTONEAREST)
-                            : MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    MONITORINFO info;
-    info.cbSize = sizeof info;
-    if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
-        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        return screen;
-    }
-    return workArea ? info.rcWork : info.rcMonitor;
-}
-
-RECT skinKeepInside(const RECT &bounds, const RECT &rect) { return toRECT(keepInside(toSkinRect(bounds), toSkinRect(rect))); }
-
-void skinColorToBytes(COLORREF color, uint8_t bytes[3])
-{
-    bytes[0] = GetRValue(color);
-    bytes[1] = GetGValue(color);
-    bytes[2] = GetBValue(color);
-}
-
-COLORREF skinBytesToColor(const uint8_t bytes[3]) { return RGB(bytes[0], bytes[1], bytes[2]); }
 
 // ---- text
 
