@@ -286,9 +286,12 @@ bool LXD::failOutOfMemory()
     m_additions.reset();
     m_writeResult = WriteFailed;
     m_writeError.clear();
+    // The module is opened afresh on the file in place: a change can run out of memory half way
+    // through reading it, and a module left open in that state finds nothing.
     try {
         m_writeError = kOutOfMemory;
-        if (!isOpen() && validate(m_path))
+        close();
+        if (validate(m_path))
             open();
     } catch (const std::bad_alloc &) {
     }

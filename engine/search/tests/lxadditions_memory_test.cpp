@@ -64,6 +64,9 @@ TEST_F(AdditionsTest, RunningOutOfMemoryInAnAdditionLosesNothing)
                     EXPECT_EQ(lookUp(*other, "saucer", LXEnglish, LXFrench), "saucer [n]: soucoupe/100") << at;
                     EXPECT_EQ(lookUp(*other, "soucoupe", LXFrench, LXEnglish), "soucoupe [n]: saucer/100") << at;
                     stored = true;
+                } else {
+                    // Nothing written: the module still finds what it holds.
+                    EXPECT_EQ(lookUp(*dm, "cup", LXEnglish, LXFrench), "cup [n]: tasse/100") << at;
                 }
             }
             if (stored)
