@@ -631,48 +631,87 @@ int phaseCancel(const std::wstring& pattern) {
     return failures;
 }
 
-// scroll WORD: in Browse mode the scroll bar and the keys move the view.
+// Whether the listing `after` is `before` moved up by k lines: every line the two share agrees.
+// The whole listing is compared, not the top line alone: the blank lines between headword
+// blocks make one line's text ambiguous.
+bool shiftedBy(const std::vector<std::wstring>& after, const std::vector<std::wstring>& before, size_t k) {
+    if (k >= before.size() || after.size() + k < before.size()) return false;
+    for (size_t i = 0; i + k < before.size(); ++i)
+        if (after[i] != before[i + k]) return false;
+    return true;
+}
+
+// The list's client area as the screen shows it.
+std::vector<COLORREF> listPixels(HWND list) { return ScreenPixels(clientOnScreen(list)).pixels; }
+
+// The list's pixels once the screen shows something other than `old` and holds it for 100 ms
+// (the program's drawing reaches the screen after it has handled the message); empty when it
+// never does.
+std::vector<COLORREF> changedPixels(HWND list, const std::vector<COLORREF>& old) {
+    std::vector<COLORREF> now;
+    const bool settled = waitFor([&] {
+        now = listPixels(list);
+        if (now == old) return false;
+        Sleep(100);
+        return listPixels(list) == now;
+    }, 5000);
+    return settled ? now : std::vector<COLORREF>();
+}
+
+// scroll WORD: in Browse mode the scroll bar, the wheel and the keys move the view. The first
+// Page Down after the search shows, on the screen too, what a page less a line of single-line
+// steps shows.
 int phaseScroll(const std::wstring& word) {
     HWND frame = mainWindow(), view = viewOf(frame);
     if (!view) return check(false, L"view found"), failures;
     HWND list = GetDlgItem(view, kMainList);
-    send(frame, WM_COMMAND, 11420, 0);
-    send(GetDlgItem(view, kCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
-    send(view, WM_COMMAND, MAKEWPARAM(kCombo, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(view, kCombo)));
-    clickButton(view, kGo);
-    std::vector<std::wstring> before = linesOf(listText(list));
+    auto lines = [list] { return linesOf(listText(list)); };
+    auto browse = [&] {
+        send(frame, WM_COMMAND, 11420, 0);
+        send(GetDlgItem(view, kCombo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(word.c_str()));
+        send(view, WM_COMMAND, MAKEWPARAM(kCombo, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(view, kCombo)));
+        clickButton(view, kGo);
+    };
+    // Keys reach the list through the program's message pump, and the screen is read: the
+    // program's window in front.
+    SetForegroundWindow(frame);
+    browse();
+    const std::vector<std::wstring> before = lines();
+    const std::vector<COLORREF> firstPixels = listPixels(list);
     check(before.size() > 6, L"the list is full: " + std::to_wstring(before.size()) + L" lines");
     if (before.size() <= 6) return failures;
-    for (int i = 0; i < 3; ++i) send(list, WM_VSCROLL, SB_LINEDOWN, 0);
-    std::vector<std::wstring> down = linesOf(listText(list));
-    bool shifted = down.size() + 3 >= before.size();
-    for (size_t i = 0; shifted && i + 4 < before.size(); ++i) shifted = down[i] == before[i + 3];
-    check(shifted, L"three lines down: the view moved by three lines: " + down[0]);
-    send(list, WM_VSCROLL, SB_LINEUP, 0);
-    check(linesOf(listText(list))[0] == before[2], L"one line up again");
-    send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
-    check(linesOf(listText(list))[0] == before[3], L"a wheel turn of -360 is one line");
-    // Keys reach the list through the program's message pump.
-    SetForegroundWindow(frame);
-    std::vector<std::wstring> top = linesOf(listText(list));
-    // A posted key is handled when the program's thread gets to it: wait for the top line to move.
-    auto topLine = [list] { return linesOf(listText(list))[0]; };
+    // What a page less a line shows, reached one line at a time.
+    const size_t page = before.size() - 1;
+    for (size_t i = 0; i < page; ++i) send(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    const std::vector<std::wstring> paged = lines();
+    check(shiftedBy(paged, before, page) && paged != before,
+          L"single lines down: the last line of the first page is on top: " + paged[0]);
+    const std::vector<COLORREF> pagedPixels = changedPixels(list, firstPixels);
+    check(!pagedPixels.empty(), L"the screen shows the page moved line by line");
+    // The same search again, then its first Page Down: posted, it is handled when the program's
+    // thread gets to it.
+    browse();
+    check(lines() == before, L"the search again shows its first page again");
     PostMessageW(list, WM_KEYDOWN, VK_NEXT, 0);
-    waitFor([&] { return topLine() != top[0]; }, 5000);
-    std::vector<std::wstring> paged = linesOf(listText(list));
-    size_t at = std::find(top.begin(), top.end(), paged[0]) - top.begin();
-    check(at >= 2 && at < top.size(), L"Page Down moves a page less a line: line " + std::to_wstring(at) + L" on top");
+    check(waitFor([&] { return lines() == paged; }, 5000),
+          L"the first Page Down moves a page less a line: " + oneLine(lines()[0]));
+    check(waitFor([&] { return listPixels(list) == pagedPixels; }, 5000),
+          L"and the screen shows the same page as the single lines");
     PostMessageW(list, WM_KEYDOWN, VK_PRIOR, 0);
-    check(waitFor([&] { return topLine() == top[0]; }, 5000), L"Page Up comes back");
+    check(waitFor([&] { return lines() == before; }, 5000), L"Page Up comes back");
+    for (int i = 0; i < 3; ++i) send(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    check(shiftedBy(lines(), before, 3), L"three lines down: the view moved by three lines");
+    send(list, WM_VSCROLL, SB_LINEUP, 0);
+    check(shiftedBy(lines(), before, 2), L"one line up again");
+    send(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
+    check(shiftedBy(lines(), before, 3), L"a wheel turn of -360 is one line");
     send(list, WM_VSCROLL, SB_TOP, 0);
-    std::wstring first = topLine();
-    check(first != top[0], L"the scroll bar's top is the dictionary's beginning: " + first);
+    const std::vector<std::wstring> first = lines();
+    check(first[0] != before[0], L"the scroll bar's top is the dictionary's beginning: " + first[0]);
     PostMessageW(list, WM_KEYDOWN, VK_END, 0);
-    waitFor([&] { return topLine() != first; }, 5000);
-    std::wstring last = topLine();
-    check(last != first, L"End goes to the dictionary's end: " + last);
+    check(waitFor([&] { return lines() != first; }, 5000), L"End goes to the dictionary's end: " + lines()[0]);
     PostMessageW(list, WM_KEYDOWN, VK_HOME, 0);
-    check(waitFor([&] { return topLine() == first; }, 5000), L"Home comes back to the beginning");
+    check(waitFor([&] { return lines() == first; }, 5000), L"Home comes back to the beginning");
     send(frame, WM_COMMAND, 11400, 0);
     return failures;
 }
@@ -1055,23 +1094,25 @@ int phaseFont() {
     return failures;
 }
 
-// contextmenu: a right click in the list opens the context menu; Escape closes it.
-int phaseContextMenu() {
+// contextmenu skinned|system: a right click in the list opens the context menu, a window of the
+// skin engine's popup-menu class in the skinned program and the platform's menu with skinning
+// off; Escape closes it.
+int phaseContextMenu(const std::wstring& look) {
     HWND frame = mainWindow(), view = viewOf(frame);
     if (!view) return check(false, L"view found"), failures;
+    const wchar_t* menuClass = look == L"skinned" ? L"GlossvanePopupMenuWnd" : L"#32768";
     HWND list = GetDlgItem(view, kMainList);
     DWORD pid = 0;
     GetWindowThreadProcessId(frame, &pid);
     SetForegroundWindow(frame);
     PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(40, 40));
-    HWND menu = findProcessWindow(pid, L"#32768", 5000);
-    check(menu != nullptr, L"a right click in the list opens the context menu");
+    HWND menu = findProcessWindow(pid, menuClass, 5000);
+    check(menu != nullptr, L"a right click in the list opens the context menu (" + std::wstring(menuClass) + L")");
     if (menu) {
         PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-        for (int i = 0; i < 30 && IsWindowVisible(menu); ++i) Sleep(100);
-        if (IsWindowVisible(menu)) PostMessageW(frame, WM_CANCELMODE, 0, 0);
-        for (int i = 0; i < 30 && IsWindowVisible(menu); ++i) Sleep(100);
-        check(!IsWindowVisible(menu), L"and Escape closes it");
+        const bool closed = waitFor([menu] { return !IsWindowVisible(menu); }, 3000);
+        check(closed, L"and Escape closes it");
+        if (!closed) PostMessageW(frame, WM_CANCELMODE, 0, 0);  // so the phases after it find no menu up
     }
     check(send(frame, 0x8001, 0, 0) == static_cast<LRESULT>(0xC0C0FFEEu), L"the program answers afterwards");
     return failures;
@@ -1496,7 +1537,7 @@ int runPhase(int argc, wchar_t** argv) {
     if (phase == L"stem" && argc > 6) return phaseStem(_wtoi(argv[2]), _wtoi(argv[3]), argv[4], argv[5], argv[6]);
     if (phase == L"clipboardbusy") return phaseClipboardBusy();
     if (phase == L"font") return phaseFont();
-    if (phase == L"contextmenu") return phaseContextMenu();
+    if (phase == L"contextmenu" && argc > 2) return phaseContextMenu(argv[2]);
     if (phase == L"dropadvanced" && argc > 2) return phaseDropAdvanced(argv[2]);
     if (phase == L"history") return phaseHistory();
     if (phase == L"nohelp") return phaseNoHelp();
@@ -1517,7 +1558,8 @@ int runPhase(int argc, wchar_t** argv) {
     if (known) return shotFailures = result;
     fwprintf(stderr, L"usage: wordmere_driver start EXE LANG FILES | checks | second EXE | keys | restarted | quit | "
                      L"pairs | exports DLL | size W H | lookup S T WORD ANY | mode N TEXT | advanced PATTERN MATCH | "
-                     L"cancel PATTERN | scroll WORD | select WORD | drop TEXT ID LANG TOP | help FILE FOLDER | "
+                     L"cancel PATTERN | scroll WORD | select WORD | contextmenu skinned|system | drop TEXT ID LANG TOP | "
+                     L"help FILE FOLDER | "
                      L"timing N WORDS | popup PROBES ORACLE [LAST] | popuptrack PROBES WORD | popuplatency PROBES N | "
                      L"popupfallback PROBES none|VIEWER TEXT | winversion MODE | resultbars skinned|system WORD ENTRIES PICTURES SHOT | "
                      L"fields SHOT | screenshot NAME FOLDER | openmenu | closemenu | opendialog COMMAND | "

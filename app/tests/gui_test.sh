@@ -151,7 +151,7 @@ if [ -n "$samples" ] && [ -f "$samples/english-french.lxd" ] && [ ${#german[@]} 
   driver help present "Z:${run//\//\\}"
   driver nohelp
   T=600 driver timing 200 "house,water,dog,cat,tree,book,child,green,run,table,window,light,bread,horse,money,night,school,stone,wind,work"
-  driver contextmenu
+  driver contextmenu skinned
   driver font
   import -window root "$art/lookup-font14.png" || fail "screenshot"
   driver quit
