@@ -88,6 +88,8 @@ protected:
     // The client background from the skin (picture 4 over the third colour).
     void buildBackground();
     void dropBackground();
+    // After the background of a stretched picture was made for a new size: one full repaint.
+    void repaintForStretchedBackground();
     virtual bool paintsBackground() const { return true; }
     virtual MenuBarElement *menuBar() { return nullptr; }
 

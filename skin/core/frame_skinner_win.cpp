@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kWindowTextChars = 300;
 constexpr UINT kFrameChanged = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+constexpr UINT kPlaceAndSize = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 constexpr UINT kResizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 constexpr UINT kRedrawEverything =
     RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ERASE | RDW_ALLCHILDREN | RDW_ERASENOW | RDW_FRAME;
@@ -325,7 +326,7 @@ LRESULT FramedSkinner::onNcActivate(WPARAM wp, LPARAM lp)
 LRESULT FramedSkinner::callThenRepaintFrame(UINT message, WPARAM wp, LPARAM lp)
 {
     frameDirty_ = true;
-    const LRESULT result = callPrevious(message, wp, lp);
+    const LRESULT result = callWithStyle(message, wp, lp, shownStyle());
     if (window_) SendMessageW(window_, WM_NCPAINT, kWholeFrame, 0);
     return result;
 }
@@ -370,7 +371,7 @@ void FramedSkinner::buildBackground()
     const int32_t picture = frameBackgroundIndex(*d, active_);
     if (picture >= 0) {
         skinDrawPicture(d->owner(), dc, client, d->pictures[picture], d->backgroundFill, kSkinFill, false);
-        backgroundRepaint_ = d->pictures[picture].mode == kSkinPictureStretched;
+        backgroundRepaint_ = d->pictures[picture].mode == kSkinPictureStretched && client.right > 0 && client.bottom > 0;
     }
 }
 
@@ -382,7 +383,17 @@ LRESULT FramedSkinner::onEraseBackground(HDC dc)
     buildBackground();
     if (!background_ || !background_->isValid()) return callPrevious(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     BitBlt(dc, 0, 0, background_->width(), background_->height(), background_->dc(), 0, 0, SRCCOPY);
+    repaintForStretchedBackground();
     return 1;
+}
+
+void FramedSkinner::repaintForStretchedBackground()
+{
+    // A stretched picture differs everywhere at another size: the children, which copy their
+    // part of it, are painted again once, all of them.
+    if (!backgroundRepaint_ || window_ == nullptr) return;
+    backgroundRepaint_ = false;
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT FramedSkinner::onPaintBackground(HDC childDC, HWND child)
@@ -394,6 +405,7 @@ LRESULT FramedSkinner::onPaintBackground(HDC childDC, HWND child)
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT *>(&r), 2);
     BitBlt(childDC, 0, 0, r.right - r.left, r.bottom - r.top, background_->dc(), r.left, r.top, SRCCOPY);
+    repaintForStretchedBackground();
     return 1;
 }
 
@@ -649,8 +661,14 @@ SkinObject *FrameSkinner::setSkin(SkinObject *definition)
             const SkinSize least = frameMinimumSize(bordered());
             const SkinSize size = windowSize();
             if (size.width < least.width || size.height < least.height) {
-                SetWindowPos(window_, nullptr, 0, 0, std::max(size.width, least.width),
-                             std::max(size.height, least.height), kResizeOnly);
+                // Enlarged where it stands (in its parent's client coordinates for a child).
+                RECT r{};
+                GetWindowRect(window_, &r);
+                if (HWND parent = (GetWindowLongW(window_, GWL_STYLE) & WS_CHILD) ? GetParent(window_) : nullptr) {
+                    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&r), 2);
+                }
+                SetWindowPos(window_, nullptr, r.left, r.top, std::max(size.width, least.width),
+                             std::max(size.height, least.height), kPlaceAndSize);
             }
         } else {
             RECT client{};
@@ -880,6 +898,7 @@ LRESULT DialogSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     if (!isFramedDialogStyle(realStyle_)) {
         // A dialog without a frame keeps its own non-client area.
         switch (message) {
+        case WM_SETTEXT: return onSetText(message, wp, lp);
         case WM_ERASEBKGND: return onEraseBackground(reinterpret_cast<HDC>(wp));
         case WM_CTLCOLORDLG: return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
         case WM_CTLCOLORSTATIC: return ctlColorStatic(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
@@ -914,11 +933,8 @@ LRESULT DialogSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
         if (wp >= kCaptionButtonTimerBase && wp < kCaptionButtonTimerBase + parts_.size()) return onPartTimer(wp);
         return callPrevious(message, wp, lp);
     case WM_SKIN_SHOW_SYSTEM_MENU: showSystemMenu(); return 0;
-    case WM_SETICON: {
-        const LRESULT r = callWithStyle(message, wp, lp, shownStyle());
-        if (window_) SendMessageW(window_, WM_NCPAINT, kWholeFrame, 0);
-        return r;
-    }
+    case WM_SETCURSOR: return callWithStyle(message, wp, lp, shownStyle());
+    case WM_SETICON:
     case WM_ENABLE:
     case WM_INITMENU:
     case WM_INITMENUPOPUP: return callThenRepaintFrame(message, wp, lp);

@@ -624,4 +624,95 @@ TEST_F(SkinnedFrame, MdiButtonsOfAMaximisedDocument)
     EXPECT_TRUE(IsWindow(second)) << "only the active document closes";
 }
 
+// The style a window procedure saw during each message of interest.
+struct StyleSeen {
+    LONG setCursor = 0, setText = 0, initMenuPopup = 0;
+};
+StyleSeen gStyleSeen;
+
+LRESULT CALLBACK styleRecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_SETCURSOR) gStyleSeen.setCursor = GetWindowLongW(w, GWL_STYLE);
+    if (m == WM_SETTEXT) gStyleSeen.setText = GetWindowLongW(w, GWL_STYLE);
+    if (m == WM_INITMENUPOPUP) gStyleSeen.initMenuPopup = GetWindowLongW(w, GWL_STYLE);
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+HWND makeStyleRecorder(DWORD style)
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = styleRecordingProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"WordmereStyleRecorderTest";
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"WordmereStyleRecorderTest", L"Dialog", style, 150, 120, 300, 200, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+}
+
+// A maximised MDI document keeps covering its MDI client whatever position it is given; the
+// default procedure is shown the frame's own style (no caption, no border of its own) for the
+// messages on which it would draw: a framed dialog's WM_SETCURSOR, an unframed dialog's
+// WM_SETTEXT (whose text still changes), a frame's WM_INITMENUPOPUP; the real style is back
+// afterwards each time.
+TEST_F(SkinnedFrame, MdiDocumentAndDialogMessages)
+{
+    MdiFrame mdi;
+    ASSERT_TRUE(mdi.open());
+    keep(mdi.frame);
+    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
+    ShowWindow(mdi.frame, SW_SHOW);
+    pump(200);
+    HWND document = mdi.document(L"document");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
+    SendMessageW(mdi.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document), 0);
+    ASSERT_TRUE(waitFor([&] { return IsZoomed(document) != FALSE; }));
+    const auto coversClient = [&] {
+        RECT inner{}, area{};
+        GetClientRect(document, &inner);
+        MapWindowPoints(document, mdi.client, reinterpret_cast<POINT *>(&inner), 2);
+        GetClientRect(mdi.client, &area);
+        return EqualRect(&inner, &area) != FALSE;
+    };
+    EXPECT_TRUE(coversClient()) << "the maximised document does not cover its client";
+    SetWindowPos(document, nullptr, 7, 9, 60, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(coversClient()) << "moved and sized while maximised";
+    EXPECT_TRUE(IsZoomed(document));
+
+    // A framed dialog (a caption) and one without a frame.
+    const DWORD framedStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    const DWORD plainStyle = WS_POPUP | WS_BORDER | WS_VISIBLE;
+    HWND framed = keep(makeStyleRecorder(framedStyle));
+    HWND plain = keep(makeStyleRecorder(plainStyle));
+    ASSERT_TRUE(framed && plain);
+    ASSERT_EQ(skinApplyToDialog(framed, L"Dialog"), 1);
+    ASSERT_EQ(skinApplyToDialog(plain, L"Dialog"), 1);
+    gStyleSeen = StyleSeen{};
+    SendMessageW(framed, WM_SETCURSOR, reinterpret_cast<WPARAM>(framed), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(gStyleSeen.setCursor & WS_CAPTION, 0) << std::hex << gStyleSeen.setCursor;
+    // (The system adds WS_CLIPSIBLINGS to every top-level window.)
+    const DWORD stateBits = WS_VISIBLE | WS_CLIPSIBLINGS;
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(framed, GWL_STYLE)) & ~stateBits, framedStyle & ~stateBits);
+    SendMessageW(plain, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed"));
+    EXPECT_NE(gStyleSeen.setText, 0) << "the text never reached the window";
+    EXPECT_EQ(gStyleSeen.setText & WS_BORDER, 0) << std::hex << gStyleSeen.setText;
+    wchar_t text[32] = L"";
+    GetWindowTextW(plain, text, 32);
+    EXPECT_STREQ(text, L"Renamed");
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(plain, GWL_STYLE)) & ~stateBits, plainStyle & ~stateBits);
+    HWND frame = keep(makeStyleRecorder(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
+    HMENU menu = makeMenu();
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(menu, 0)), 0);
+    DestroyMenu(menu);
+    EXPECT_NE(gStyleSeen.initMenuPopup, 0) << "the window never saw WM_INITMENUPOPUP";
+    EXPECT_EQ(gStyleSeen.initMenuPopup & (WS_CAPTION | WS_SYSMENU), 0) << std::hex << gStyleSeen.initMenuPopup;
+    EXPECT_EQ(GetWindowLongW(frame, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+}
+
 }  // namespace
