@@ -214,9 +214,7 @@ void CaptionButtonPart::paint(HDC dc)
     if (b == nullptr || !shown()) return;
     const RECT r = rect;
     if (b->kind == kCaptionIcon) {
-        if (HICON icon = skinWindowSmallIcon(window())) {
-            DrawIconEx(dc, r.left, r.top, icon, r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
-        }
+        skinDrawWindowIcon(window(), dc, POINT{r.left, r.top});
         return;
     }
     const SkinPicture *picture = &b->picture;

@@ -98,8 +98,21 @@ bool skinTransparentBlit(HDC dc, int x, int y, int width, int height, HBITMAP so
 bool skinTransparentBlitDC(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                            int sourceWidth, int sourceHeight, COLORREF key, HPALETTE palette = nullptr);
 
-// The window's small icon (its own, then its class's small and large ones); null for none.
+// The size the window icon is drawn at.
+constexpr int kSkinWindowIconSize = 16;
+// The window's icon: its own small one, else its own big one, else its class's small one; null
+// for none (not to be destroyed).
 HICON skinWindowSmallIcon(HWND window);
+// That icon, else the first icon of the file of the module that made the window, drawn 16 x 16
+// at the point; false when there is none.
+bool skinDrawWindowIcon(HWND window, HDC dc, POINT at);
+// A path for a temporary file: a unique name the system makes (and creates) with the prefix "GV"
+// in its temporary folder, else in `folder`; when it cannot, the folder and `name` joined with
+// one backslash. With an extension, "." and the extension follow.
+std::wstring skinTemporaryPath(const wchar_t *folder, const wchar_t *name, const wchar_t *extension);
+// The raw bytes of a module's resource written to a new file at path (replaced if it exists);
+// false, and no file left, when the resource or the file fails.
+bool skinResourceToFile(const wchar_t *path, HMODULE module, const wchar_t *type, const wchar_t *name);
 // A copy of the window's system menu (the caller destroys it): the same items and checks, with
 // restore, move, size, minimise and maximise enabled by the window's state and by `style` (the
 // window's real style): restore only when maximised or minimised, move and size only when

@@ -2,7 +2,10 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -419,9 +422,69 @@ bool skinTransparentBlit(HDC dc, int x, int y, int width, int height, HBITMAP so
 HICON skinWindowSmallIcon(HWND window)
 {
     HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+    if (icon == nullptr) icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0));
     if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
-    if (icon == nullptr) icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
     return icon;
+}
+
+bool skinDrawWindowIcon(HWND window, HDC dc, POINT at)
+{
+    HICON icon = skinWindowSmallIcon(window);
+    HICON extracted = nullptr;
+    if (icon == nullptr) {
+        // The first icon of the file of the module that made the window.
+        const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+        wchar_t path[MAX_PATH] = L"";
+        const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) {
+            extracted = ExtractIconW(GetModuleHandleW(nullptr), path, 0);
+            // 1 means "not an executable file"; null, no icon in it.
+            if (reinterpret_cast<UINT_PTR>(extracted) <= 1) extracted = nullptr;
+        }
+        icon = extracted;
+    }
+    if (icon == nullptr) return false;
+    DrawIconEx(dc, at.x, at.y, icon, kSkinWindowIconSize, kSkinWindowIconSize, 0, nullptr, DI_NORMAL);
+    if (extracted != nullptr) DestroyIcon(extracted);
+    return true;
+}
+
+std::wstring skinTemporaryPath(const wchar_t *folder, const wchar_t *name, const wchar_t *extension)
+{
+    wchar_t temporary[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    std::wstring where = length > 0 && length <= MAX_PATH ? std::wstring(temporary, length) : std::wstring(folder ? folder : L"");
+    std::wstring path;
+    wchar_t unique[MAX_PATH] = L"";
+    if (!where.empty() && GetTempFileNameW(where.c_str(), L"GV", 0, unique) != 0) {
+        path = unique;
+    } else {
+        path = where;
+        if (!path.empty() && path.back() != L'\\') path += L'\\';
+        path += name ? name : L"";
+    }
+    if (extension != nullptr && *extension != L'\0') {
+        path += L'.';
+        path += extension;
+    }
+    return path;
+}
+
+bool skinResourceToFile(const wchar_t *path, HMODULE module, const wchar_t *type, const wchar_t *name)
+{
+    HRSRC found = FindResourceW(module, name, type);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void *bytes = loaded ? LockResource(loaded) : nullptr;
+    if (bytes == nullptr || path == nullptr) return false;
+    const DWORD size = SizeofResource(module, found);
+    FILE *file = _wfopen(path, L"w+b");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes, 1, size, file) == size;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    // Nothing half written stays behind.
+    DeleteFileW(path);
+    return false;
 }
 
 namespace {

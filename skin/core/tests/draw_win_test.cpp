@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "key_region.h"
 #include "rasterimage.h"
@@ -357,6 +359,87 @@ TEST(TextConversion, WideAndNarrowRoundTrip)
     EXPECT_EQ(narrow.length(), 6u);
     TextConverter none(static_cast<const wchar_t *>(nullptr));
     EXPECT_STREQ(none.narrow(), "");
+}
+
+// The temporary path: a unique "GV" file the system made in its temporary folder, with the
+// extension after it; with a temporary folder where no file can be made, the folder and the
+// name joined by one backslash even when the folder ends in one.
+TEST(TemporaryPath, UniqueNameOrTheFolderAndTheName)
+{
+    wchar_t folder[MAX_PATH + 1] = L"";
+    ASSERT_GT(GetTempPathW(MAX_PATH + 1, folder), 0u);
+    const std::wstring made = skinTemporaryPath(nullptr, L"clip", L"avi");
+    ASSERT_GT(made.size(), 4u);
+    EXPECT_EQ(made.compare(0, lstrlenW(folder), folder), 0) << "not in the temporary folder";
+    EXPECT_EQ(made.compare(lstrlenW(folder), 2, L"GV"), 0);
+    EXPECT_EQ(made.substr(made.size() - 4), L".avi");
+    const std::wstring placeholder = made.substr(0, made.size() - 4);
+    EXPECT_NE(GetFileAttributesW(placeholder.c_str()), INVALID_FILE_ATTRIBUTES) << "the unique name is made by the system";
+    DeleteFileW(placeholder.c_str());
+    EXPECT_NE(skinTemporaryPath(nullptr, L"clip", nullptr), skinTemporaryPath(nullptr, L"clip", nullptr));
+
+    wchar_t saved[MAX_PATH + 1] = L"";
+    const DWORD had = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH + 1);
+    SetEnvironmentVariableW(L"TMP", L"C:\\no such folder\\");
+    const std::wstring joined = skinTemporaryPath(L"C:\\unused", L"clip", L"avi");
+    SetEnvironmentVariableW(L"TMP", had ? saved : nullptr);
+    EXPECT_EQ(joined, L"C:\\no such folder\\clip.avi");
+}
+
+// A module's resource written to a file holds exactly its bytes; a missing resource writes no
+// file.
+TEST(ResourceToFile, WritesTheBytesOrNothing)
+{
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, L"SKIN", L"GLOSSVANE");
+    ASSERT_NE(found, nullptr) << "the test program carries the skin resource";
+    const auto *bytes = static_cast<const uint8_t *>(LockResource(LoadResource(module, found)));
+    const Bytes expected(bytes, bytes + SizeofResource(module, found));
+    wchar_t folder[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, folder);
+    const std::wstring path = std::wstring(folder) + L"wordmere-resource-test.gvf";
+    ASSERT_TRUE(skinResourceToFile(path.c_str(), module, L"GLOSSVANE", L"SKIN"));
+    FILE *f = _wfopen(path.c_str(), L"rb");
+    ASSERT_NE(f, nullptr);
+    Bytes written(expected.size() + 16);
+    written.resize(std::fread(written.data(), 1, written.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(written, expected);
+    DeleteFileW(path.c_str());
+    EXPECT_FALSE(skinResourceToFile(path.c_str(), module, L"GLOSSVANE", L"NO_SUCH_SKIN"));
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The window icon: the window's own big icon when it has no small one; nothing drawn (false)
+// for a window without any icon in a module without one.
+TEST(WindowIcon, OwnIconsThenNone)
+{
+    HWND window = CreateWindowExW(0, L"Static", L"icon", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    HDC screen = GetDC(nullptr);
+    MemoryDC memory(screen, 16, 16);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(memory.isValid());
+    const RECT all{0, 0, 16, 16};
+    const COLORREF ground = RGB(0x12, 0x34, 0x56);
+    const auto drawnPixels = [&] {
+        int count = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) count += GetPixel(memory.dc(), x, y) != ground ? 1 : 0;
+        }
+        return count;
+    };
+    skinFillRect(memory.dc(), all, ground);
+    const bool anyIcon = skinDrawWindowIcon(window, memory.dc(), POINT{0, 0});
+    EXPECT_EQ(anyIcon, drawnPixels() > 0) << "answered " << anyIcon << " for what it drew";
+    HICON big = LoadIconW(nullptr, IDI_APPLICATION);
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    EXPECT_EQ(skinWindowSmallIcon(window), big);
+    skinFillRect(memory.dc(), all, ground);
+    EXPECT_TRUE(skinDrawWindowIcon(window, memory.dc(), POINT{0, 0}));
+    EXPECT_GT(drawnPixels(), 0);
+    DestroyWindow(window);
 }
 
 }  // namespace
