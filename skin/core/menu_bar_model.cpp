@@ -318,13 +318,6 @@ bool MenuBarModel::key(MenuBarKey key, char16_t character, bool alt)
 {
     switch (key) {
     case MenuBarKey::F10: return true;
-    case MenuBarKey::Reset:
-        closeOpen();
-        setHot(-1);
-        setMdiStates(-1);
-        actions_.setHoverTimer(false);
-        actions_.repaint();
-        return true;
     case MenuBarKey::Left:
     case MenuBarKey::Right: {
         const int32_t from = open_ >= 0 ? open_ : hot_;

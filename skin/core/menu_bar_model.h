@@ -72,7 +72,7 @@ public:
     virtual void mdiButtonReleased(MdiButtonIndex button) = 0;
 };
 
-enum class MenuBarKey { Left, Right, F10, Character, Reset };
+enum class MenuBarKey { Left, Right, F10, Character };
 
 class MenuBarModel {
 public:
@@ -109,8 +109,8 @@ public:
     void pointerMove(SkinPoint point);
     // The hover timer fired with the pointer at that point.
     void hoverTick(SkinPoint pointer);
-    // Left and right arrows, F10, a character (with Alt: a mnemonic), and the reset; answers
-    // whether the bar took the key.
+    // Left and right arrows, F10, a character (with Alt: a mnemonic); answers whether the bar
+    // took the key.
     bool key(MenuBarKey key, char16_t character = 0, bool alt = false);
     // The open item's submenu closed (a command was chosen, Escape, or the end of menu mode).
     void endMenuMode();

@@ -318,13 +318,6 @@ TEST_F(MenuBar, ArrowsMnemonicsAndReset)
 
     EXPECT_TRUE(bar.key(MenuBarKey::F10));
     EXPECT_EQ(actions.take(), "");
-    bar.key(MenuBarKey::Character, u'e', true);
-    actions.take();
-    EXPECT_TRUE(bar.key(MenuBarKey::Reset));
-    EXPECT_EQ(actions.take(), "close 1");
-    EXPECT_EQ(bar.hotItem(), -1);
-    EXPECT_FALSE(bar.inMenuMode());
-    EXPECT_FALSE(actions.timer);
 }
 
 TEST_F(MenuBar, EndOfMenuModeAndAPopupThatCannotOpen)
