@@ -63,6 +63,10 @@ TEST_F(AdditionsTest, RunningOutOfMemoryInAnAdditionLosesNothing)
                     std::unique_ptr<LXDataManager> other = restart();
                     EXPECT_EQ(lookUp(*other, "saucer", LXEnglish, LXFrench), "saucer [n]: soucoupe/100") << at;
                     EXPECT_EQ(lookUp(*other, "soucoupe", LXFrench, LXEnglish), "soucoupe [n]: saucer/100") << at;
+                    other.reset();
+                    // And the module that wrote it reads it.
+                    EXPECT_EQ(lookUp(*dm, "saucer", LXEnglish, LXFrench), "saucer [n]: soucoupe/100") << at;
+                    EXPECT_EQ(lookUp(*dm, "cup", LXEnglish, LXFrench), "cup [n]: tasse/100") << at;
                     stored = true;
                 } else {
                     // Nothing written: the module still finds what it holds.
