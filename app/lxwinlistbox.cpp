@@ -69,7 +69,7 @@ LOGFONTW LXWinListBox::styledFont(uint32_t style, int tenths, const std::wstring
     return lf;
 }
 
-HFONT LXWinListBox::createPointFont(const LOGFONTW& tenthsFont) const {
+HFONT LXWinListBox::createPointFont(const LOGFONTW& tenthsFont) {
     // lfHeight holds tenths of a point; the screen's resolution turns it into pixels.
     LOGFONTW lf = tenthsFont;
     HDC screen = GetDC(nullptr);

@@ -42,10 +42,11 @@ public:
     static int styledSize(uint32_t style, int tenths);
     static LOGFONTW styledFont(uint32_t style, int tenths, const std::wstring& face);
     static RECT toRect(const LXLRectangle& r) { return RECT{r.left, r.top, r.left + r.width, r.top + r.height}; }
+    // The font of a LOGFONT whose height holds tenths of a point, at the screen's resolution.
+    static HFONT createPointFont(const LOGFONTW& lf);
 
 private:
     HWND window() const;
-    HFONT createPointFont(const LOGFONTW& lf) const;
     void dropFonts();
     void paintRect(const LXLRectangle& rect, LXLColor color, bool frameOnly);
 
