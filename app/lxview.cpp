@@ -695,6 +695,13 @@ void LXView::setSearchMode(SearchMode mode) {
     layout();
 }
 
+void LXView::trackMenu(HMENU menu, UINT flags, int x, int y) {
+    // A tip whose delay began on the button would otherwise come up over the menu's items.
+    tooltips_.suspend();
+    TrackPopupMenu(menu, flags, x, y, 0, hwnd_, nullptr);
+    tooltips_.resume();
+}
+
 void LXView::showModeMenu() {
     HMENU m = CreatePopupMenu();
     AppendMenuW(m, MF_STRING | (mode_ == SearchMode::Standard ? MF_CHECKED : 0), ID_MODE_STANDARD,
@@ -706,7 +713,7 @@ void LXView::showModeMenu() {
                 loadLocalizedString(14440).c_str());
     RECT r;
     GetWindowRect(GetDlgItem(hwnd_, kModeButton), &r);
-    TrackPopupMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, hwnd_, nullptr);
+    trackMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom);
     DestroyMenu(m);
 }
 
@@ -719,7 +726,7 @@ void LXView::showOptionsMenu() {
         AppendMenuW(m, MF_STRING | (posix_ ? MF_CHECKED : 0), ID_REGEX_POSIX, loadLocalizedString(14220).c_str());
     RECT r;
     GetWindowRect(GetDlgItem(hwnd_, kOptionsButton), &r);
-    TrackPopupMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, hwnd_, nullptr);
+    trackMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom);
     DestroyMenu(m);
 }
 
@@ -730,7 +737,7 @@ void LXView::showWildcardMenu() {
     AppendMenuW(m, MF_STRING, ID_WILDCARD_FIRST + kWildcardPlus, loadLocalizedString(14180).c_str());
     RECT r;
     GetWindowRect(GetDlgItem(hwnd_, kWildcardButton), &r);
-    TrackPopupMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom, 0, hwnd_, nullptr);
+    trackMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.left, r.bottom);
     DestroyMenu(m);
 }
 
@@ -765,7 +772,7 @@ void LXView::showDictionaryMenu() {
         AppendMenuW(m, MF_STRING, kDictionaryCommandFirst, loadLocalizedString(16100).c_str());
     RECT r;
     GetWindowRect(dictButton_.hwnd(), &r);
-    TrackPopupMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.right, r.top, 0, hwnd_, nullptr);
+    trackMenu(m, TPM_LEFTALIGN | TPM_TOPALIGN, r.right, r.top);
     DestroyMenu(m);
 }
 
@@ -1172,11 +1179,13 @@ void LXView::showContextMenu(POINT screen) {
             }
         }
         HWND owner = ownerWindow();
+        tooltips_.suspend();
         // A skinned menu closed without a choice also answers 0, but leaves no error code.
         if (appOption(kOptSkinningOff) ||
             (!skinShowPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, owner) &&
              skinLastError() != kSkinErrorNone))
             TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
+        tooltips_.resume();
     }
     DestroyMenu(menu);
 }
@@ -1467,6 +1476,16 @@ bool LXView::onUpdateCommandUI(FwCmdUI& ui) {
 // ----- keys --------------------------------------------------------------------------------
 
 bool LXView::preTranslateMessage(MSG& msg) {
+    // A control's tooltip hides while a mouse button pressed on it is held.
+    const UINT m = msg.message;
+    if (hwnd_ && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {
+        if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONDBLCLK)
+            tooltips_.pressed(msg.hwnd);
+        else if (m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP)
+            tooltips_.released();
+        else if (m == WM_MOUSEMOVE)
+            tooltips_.pointerOver(msg.hwnd);
+    }
     if (msg.message != WM_KEYDOWN || !hwnd_) return false;
     if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
     if (GetKeyState(VK_CONTROL) < 0) return false;

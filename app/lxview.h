@@ -141,6 +141,8 @@ private:
     void endRegexSearch();
     void cancelRegexSearch();
     void showModeMenu();
+    // Shows one of the view's own menus at a screen point; no tooltip shows while it is open.
+    void trackMenu(HMENU menu, UINT flags, int x, int y);
     void showOptionsMenu();
     void showWildcardMenu();
     void showDictionaryMenu();

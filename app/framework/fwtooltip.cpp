@@ -26,6 +26,9 @@ void FwToolTip::destroy() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
     owner_ = nullptr;
+    texts_.clear();
+    pressed_ = nullptr;
+    suspended_ = false;
 }
 
 TTTOOLINFOW FwToolTip::toolFor(HWND control) const {
@@ -44,26 +47,66 @@ bool FwToolTip::setText(HWND control, const std::wstring& text) {
     ti = toolFor(control);
     if (text.empty()) {
         if (present) SendMessageW(hwnd_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        texts_.erase(control);
         return true;
     }
-    std::wstring copy = text;
-    ti.lpszText = &copy[0];
+    texts_[control] = text;
     if (present) {
-        SendMessageW(hwnd_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+        showText(control);
         return true;
     }
-    return SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)) != 0;
+    std::wstring copy = quiet(control) ? std::wstring() : text;
+    ti.lpszText = &copy[0];
+    if (SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)) != 0) return true;
+    texts_.erase(control);
+    return false;
+}
+
+void FwToolTip::showText(HWND control) {
+    auto it = texts_.find(control);
+    if (!hwnd_ || it == texts_.end()) return;
+    std::wstring copy = quiet(control) ? std::wstring() : it->second;
+    TTTOOLINFOW ti = toolFor(control);
+    ti.lpszText = &copy[0];
+    SendMessageW(hwnd_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
 std::wstring FwToolTip::text(HWND control) const {
-    if (!hwnd_) return std::wstring();
-    std::vector<wchar_t> buf(1024, L'\0');
-    TTTOOLINFOW ti = toolFor(control);
-    ti.lpszText = buf.data();
-    SendMessageW(hwnd_, TTM_GETTEXTW, buf.size(), reinterpret_cast<LPARAM>(&ti));
-    return buf.data();
+    auto it = texts_.find(control);
+    return it == texts_.end() ? std::wstring() : it->second;
 }
 
 int FwToolTip::toolCount() const {
     return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, TTM_GETTOOLCOUNT, 0, 0)) : 0;
+}
+
+void FwToolTip::pressed(HWND control) {
+    if (!hwnd_) return;
+    if (pressed_ != control) released();
+    pressed_ = control;
+    SendMessageW(hwnd_, TTM_POP, 0, 0);
+    showText(control);
+}
+
+void FwToolTip::released() {
+    HWND was = pressed_;
+    pressed_ = nullptr;
+    if (was) showText(was);
+}
+
+void FwToolTip::pointerOver(HWND window) {
+    if (pressed_ && window != pressed_) released();
+}
+
+void FwToolTip::suspend() {
+    if (!hwnd_ || suspended_) return;
+    suspended_ = true;
+    SendMessageW(hwnd_, TTM_POP, 0, 0);
+    for (const auto& t : texts_) showText(t.first);
+}
+
+void FwToolTip::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    for (const auto& t : texts_) showText(t.first);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <map>
 #include <string>
 
 class FwToolTip {
@@ -23,8 +24,25 @@ public:
     std::wstring text(HWND control) const;
     int toolCount() const;
 
+    // Quiet tips: a quiet control's tip hides and does not come, not even one whose delay
+    // began before (the control shows an empty text meanwhile, and an empty tip never shows).
+    // A control is quiet while a mouse button pressed on it is held: from pressed() until
+    // released(), or until the pointer moves over another window of the owner.
+    void pressed(HWND control);
+    void released();
+    void pointerOver(HWND window);
+    // Every control is quiet from suspend() until resume() (while a menu is open).
+    void suspend();
+    void resume();
+
 private:
     TTTOOLINFOW toolFor(HWND control) const;
+    bool quiet(HWND control) const { return suspended_ || control == pressed_; }
+    // Gives the control's tool its text, or an empty one while it is quiet.
+    void showText(HWND control);
     HWND hwnd_ = nullptr;
     HWND owner_ = nullptr;
+    std::map<HWND, std::wstring> texts_;  // each control's text, kept while it is quiet
+    HWND pressed_ = nullptr;              // the control a held mouse button was pressed on
+    bool suspended_ = false;
 };

@@ -3,7 +3,8 @@
 # entry (found in both directions, the additions file made), conjugating in French,
 # Italian, Spanish and Portuguese, numbers in words, the web look-up's address (handed to
 # a stand-in browser that writes it down), the preferences (read back with "wine reg query"),
-# and the view's tooltips, menu prompts and menu bar following the interface language, with
+# the view's tooltips (none over the menus its buttons open, none while a button is held), its
+# menu prompts and menu bar following the interface language, with
 # screenshots of every dialog in English and in French.
 # Usage: dialogs_test.sh BIN_DIR ARTIFACT_DIR SAMPLE_MODULES [REQUIRED]. With REQUIRED 1 a
 # missing module fails the test instead of skipping it. Uses a Wine prefix of its own in
@@ -86,6 +87,15 @@ driver tips "1001=Type a word to look up; the list keeps your earlier searches" 
 driver prompts "11500=Add your own entries to the dictionary" "11490=Conjugate the selected verb"
 driver menubar "$(win "$run/menubar-en.txt")"
 shot frame-en
+# No tooltip over the menus of the mode, dictionary and wildcard buttons, none while Go is held.
+driver tipmenu 1005 open
+shot mode-menu-en
+driver closemenu
+driver tipmenu 1007
+driver tippress 1003
+driver mode 3 ""
+driver tipmenu 1011
+driver mode 1 ""
 
 echo "== add entries"
 driver addentry "$(win "$run/dictionaries")" zorblewick vabriquette

@@ -7,6 +7,7 @@
 #include "driver_check.h"
 #include "driver_time.h"
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -450,6 +451,208 @@ int phaseTips(int argc, wchar_t** argv) {
     return failures;
 }
 
+// The program's tooltip that shows now, the view's (the common control) or the skin's, as its
+// class and text; empty while none shows.
+struct AnyTip {
+    DWORD pid;
+    std::wstring shown;
+};
+
+BOOL CALLBACK findAnyShownTip(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<AnyTip*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[32] = L"";
+    GetClassNameW(w, cls, 32);
+    if (pid == s->pid && IsWindowVisible(w) &&
+        (lstrcmpiW(cls, L"tooltips_class32") == 0 || lstrcmpW(cls, L"GlossvaneTooltip32") == 0))
+        s->shown = std::wstring(cls) + L" '" + textOf(w) + L"'";
+    return s->shown.empty();
+}
+
+std::wstring tipShown(DWORD pid) {
+    AnyTip s{pid, L""};
+    EnumWindows(findAnyShownTip, reinterpret_cast<LPARAM>(&s));
+    return s.shown;
+}
+
+bool anyTipShown(DWORD pid) { return !tipShown(pid).empty(); }
+
+// The program's open pop-up menu (the system's or the skin's window), or null.
+struct MenuSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK findOpenMenu(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<MenuSearch*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[32] = L"";
+    GetClassNameW(w, cls, 32);
+    if (pid == s->pid && IsWindowVisible(w) &&
+        (lstrcmpW(cls, L"#32768") == 0 || lstrcmpW(cls, L"GlossvanePopupMenuWnd") == 0))
+        s->found = w;
+    return s->found == nullptr;
+}
+
+HWND openMenu(DWORD pid) {
+    MenuSearch s{pid, nullptr};
+    EnumWindows(findOpenMenu, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// The longest show delay of the program's tooltip controls (the view's among them), in ms; 0
+// when it has none. (A tooltip's owner is the frame, the view's top-level window.)
+struct TipDelay {
+    DWORD pid;
+    DWORD longest;
+};
+
+BOOL CALLBACK longerTipDelay(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<TipDelay*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[32] = L"";
+    GetClassNameW(w, cls, 32);
+    if (pid == s->pid && lstrcmpiW(cls, L"tooltips_class32") == 0) {
+        const LRESULT ms = send(w, TTM_GETDELAYTIME, TTDT_INITIAL, 0);
+        if (ms > 0 && static_cast<DWORD>(ms) > s->longest) s->longest = static_cast<DWORD>(ms);
+    }
+    return TRUE;
+}
+
+DWORD tipDelay(DWORD pid) {
+    TipDelay s{pid, 0};
+    EnumWindows(longerTipDelay, reinterpret_cast<LPARAM>(&s));
+    return s.longest;
+}
+
+void leftButton(bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+}
+
+// The pointer off every control of the view (on the frame's status bar), so a tip comes anew.
+void pointerOffControls(HWND frame) {
+    RECT f{};
+    GetWindowRect(frame, &f);
+    movePointer(POINT{(f.left + f.right) / 2, f.bottom - 4});
+    Sleep(300);
+}
+
+POINT centreOf(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The pointer rests on the control until a tip shows (nudged by a pixel when none came for a while).
+bool restUntilTip(DWORD pid, HWND control) {
+    const POINT at = centreOf(control);
+    bool shown = false;
+    for (int nudge = 0; nudge < 4 && !shown; ++nudge) {
+        movePointer(POINT{at.x + nudge % 2, at.y});
+        shown = waitFor([&] { return anyTipShown(pid); }, 8000);
+    }
+    return shown;
+}
+
+// No tip shows for the whole of ms (scaled), looked at every 20 ms; false, with the tip that came
+// up and when, otherwise.
+bool noTipFor(DWORD pid, DWORD ms, std::wstring& came) {
+    came.clear();
+    const DWORD t0 = GetTickCount();
+    for (; GetTickCount() - t0 < scaledMs(ms); Sleep(20)) {
+        came = tipShown(pid);
+        if (!came.empty()) {
+            came = L": " + came + L" came after " + std::to_wstring(GetTickCount() - t0) + L" ms";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool closeMenu(DWORD pid, HWND frame) {
+    if (HWND menu = openMenu(pid)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    if (!waitFor([&] { return openMenu(pid) == nullptr; }, 5000)) PostMessageW(frame, WM_CANCELMODE, 0, 0);
+    return waitFor([&] { return openMenu(pid) == nullptr; }, 10000);
+}
+
+// tipmenu ID [open]: the view's button ID opens a menu; no tooltip shows over it, neither when
+// the button is clicked before its tip's delay ends nor when its tip already shows (that one
+// hides). With "open" the second menu stays open (for a screenshot; "closemenu" closes it).
+int phaseTipMenu(int id, bool leaveOpen) {
+    HWND frame = frameWindow(), view = viewWindow();
+    if (!frame || !view) return check(false, L"main window found"), failures;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    SetForegroundWindow(frame);
+    HWND button = GetDlgItem(view, id);
+    if (!button || !IsWindowVisible(button)) return check(false, L"button " + std::to_wstring(id) + L" shown"), failures;
+    const DWORD delay = tipDelay(pid);
+    check(delay > 0, L"the program's tooltips show after a delay: " + std::to_wstring(delay) + L" ms");
+    // Three delays, and more: a tip whose delay began at the click would have come by then.
+    const DWORD watch = 3 * delay + 500;
+    const std::wstring name = L"button " + std::to_wstring(id);
+
+    pointerOffControls(frame);
+    movePointer(centreOf(button));
+    leftButton(true);
+    leftButton(false);
+    check(waitFor([&] { return openMenu(pid) != nullptr; }, 10000), name + L" opens its menu (clicked at once)");
+    std::wstring came;
+    bool none = noTipFor(pid, watch, came);
+    check(none, L"no tooltip comes up over the menu of " + name + L" clicked before the tip's delay" + came);
+    check(closeMenu(pid, frame), L"the menu closes");
+
+    pointerOffControls(frame);
+    check(restUntilTip(pid, button), L"the tooltip of " + name + L" shows");
+    leftButton(true);
+    leftButton(false);
+    check(waitFor([&] { return openMenu(pid) != nullptr; }, 10000), name + L" opens its menu (its tip shown)");
+    check(waitFor([&] { return !anyTipShown(pid); }, 2000), L"the shown tooltip hides when the menu of " + name + L" opens");
+    none = noTipFor(pid, watch, came);
+    check(none, L"and none comes up over the menu" + came);
+    if (!leaveOpen) check(closeMenu(pid, frame), L"the menu closes");
+    return failures;
+}
+
+// tippress ID: pressing the view's button ID hides its tooltip and keeps it hidden while the
+// button is held, whether the tip showed already or its delay had just begun. The button is
+// released at the end (a click: its command runs).
+int phaseTipPress(int id) {
+    HWND frame = frameWindow(), view = viewWindow();
+    if (!frame || !view) return check(false, L"main window found"), failures;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    SetForegroundWindow(frame);
+    HWND button = GetDlgItem(view, id);
+    if (!button || !IsWindowVisible(button)) return check(false, L"button " + std::to_wstring(id) + L" shown"), failures;
+    const DWORD watch = 3 * tipDelay(pid) + 500;
+    const std::wstring name = L"button " + std::to_wstring(id);
+
+    pointerOffControls(frame);
+    movePointer(centreOf(button));
+    leftButton(true);
+    std::wstring came;
+    bool none = noTipFor(pid, watch, came);
+    check(none, L"no tooltip comes up while " + name + L" is held (pressed before the tip's delay)" + came);
+    leftButton(false);
+
+    pointerOffControls(frame);
+    check(restUntilTip(pid, button), L"the tooltip of " + name + L" shows");
+    leftButton(true);
+    check(waitFor([&] { return !anyTipShown(pid); }, 2000), L"it hides when " + name + L" is pressed");
+    none = noTipFor(pid, watch, came);
+    check(none, L"and none comes up while it is held" + came);
+    leftButton(false);
+    pointerOffControls(frame);
+    return failures;
+}
+
 // prompts COMMAND=TEXT...: the status-bar prompt of each highlighted menu command.
 int phasePrompts(int argc, wchar_t** argv) {
     HWND frame = frameWindow();
@@ -560,6 +763,8 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"beta" && argc > 2) return phaseBeta(argv[2]);
     if (phase == L"tips") return phaseTips(argc - 2, argv + 2);
     if (phase == L"prompts") return phasePrompts(argc - 2, argv + 2);
+    if (phase == L"tipmenu" && argc > 2) return phaseTipMenu(_wtoi(argv[2]), argc > 3 && std::wstring(argv[3]) == L"open");
+    if (phase == L"tippress" && argc > 2) return phaseTipPress(_wtoi(argv[2]));
     if (phase == L"menubar" && argc > 2) return phaseMenuBar(argv[2]);
     if (phase == L"show" && argc > 3) return phaseShow(_wtoi(argv[2]), _wtoi(argv[3]));
     if (phase == L"dismiss" && argc > 2) return phaseDismiss(_wtoi(argv[2]));

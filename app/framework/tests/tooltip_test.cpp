@@ -1,5 +1,6 @@
-// The tooltip control over a window's controls: texts added, changed and removed, and a
-// control's own subclassers untouched by the tooltip's relaying.
+// The tooltip control over a window's controls: texts added, changed and removed, a
+// control's own subclassers untouched by the tooltip's relaying, and quiet controls (pressed,
+// or all of them while a menu is open) that keep their texts but show none.
 #include "fwsubclass.h"
 #include "fwtooltip.h"
 #include "fwwindow.h"
@@ -50,6 +51,71 @@ TEST(ToolTip, TextsPerControl) {
     EXPECT_TRUE(fwRemoveSubclass(a, countingLink, &moves));
     tips.destroy();
     EXPECT_EQ(tips.toolCount(), 0);
+    owner.destroy();
+}
+
+// The text the tooltip control itself holds for a control's tool (what a tip would show).
+std::wstring toolText(const FwToolTip& tips, HWND owner, HWND control) {
+    wchar_t buf[256] = L"";
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = owner;
+    ti.uId = reinterpret_cast<UINT_PTR>(control);
+    ti.lpszText = buf;
+    SendMessageW(tips.hwnd(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    return buf;
+}
+
+TEST(ToolTip, QuietControlsKeepTheirTextsButShowNone) {
+    FwWindow owner;
+    FwCreateParams p;
+    p.className = L"FwToolTipQuietOwner";
+    p.style = WS_OVERLAPPEDWINDOW;
+    p.width = 300;
+    p.height = 200;
+    ASSERT_TRUE(owner.create(p));
+    HWND a = CreateWindowExW(0, L"BUTTON", L"A", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, owner.hwnd(), nullptr, nullptr,
+                             nullptr);
+    HWND b = CreateWindowExW(0, L"BUTTON", L"B", WS_CHILD | WS_VISIBLE, 0, 30, 80, 20, owner.hwnd(), nullptr, nullptr,
+                             nullptr);
+    FwToolTip tips;
+    ASSERT_TRUE(tips.create(owner.hwnd()));
+    ASSERT_TRUE(tips.setText(a, L"Tip of A"));
+    ASSERT_TRUE(tips.setText(b, L"Tip of B"));
+    auto shown = [&](HWND c) { return toolText(tips, owner.hwnd(), c); };
+
+    // A pressed control is quiet until the button is released or the pointer is elsewhere.
+    tips.pressed(a);
+    EXPECT_EQ(shown(a), L"");
+    EXPECT_EQ(shown(b), L"Tip of B");
+    EXPECT_EQ(tips.text(a), L"Tip of A");
+    tips.pointerOver(a);
+    EXPECT_EQ(shown(a), L"");
+    tips.released();
+    EXPECT_EQ(shown(a), L"Tip of A");
+    tips.pressed(a);
+    tips.pointerOver(owner.hwnd());
+    EXPECT_EQ(shown(a), L"Tip of A");
+    tips.pressed(a);
+    tips.pressed(b);  // a press elsewhere ends the first one's quiet
+    EXPECT_EQ(shown(a), L"Tip of A");
+    EXPECT_EQ(shown(b), L"");
+    tips.released();
+
+    // While suspended every control is quiet; a text given meanwhile shows after resume.
+    tips.suspend();
+    EXPECT_EQ(shown(a), L"");
+    EXPECT_EQ(shown(b), L"");
+    EXPECT_TRUE(tips.setText(a, L"New tip of A"));
+    EXPECT_EQ(shown(a), L"");
+    EXPECT_EQ(tips.text(a), L"New tip of A");
+    tips.pressed(b);
+    tips.released();
+    EXPECT_EQ(shown(b), L"");  // still suspended
+    tips.resume();
+    EXPECT_EQ(shown(a), L"New tip of A");
+    EXPECT_EQ(shown(b), L"Tip of B");
+    tips.destroy();
     owner.destroy();
 }
 
