@@ -97,15 +97,15 @@ int32_t LXBinaryFile::seek(int32_t position, int origin)
     }
     // A short read leaves end-of-file set, which would make every later seek fail.
     m_stream.clear();
-    std::streamoff at;
-    if (m_mode == ModeWrite) {
-        m_stream.seekp(position, dir);
-        at = m_stream.tellp();
-    } else {
-        m_stream.seekg(position, dir);
-        at = m_stream.tellg();
+    // The buffer answers the new position of the move itself: one system call per seek,
+    // where a seek followed by a tell costs two (a block load seeks each time).
+    const std::ios::openmode which = m_mode == ModeWrite ? std::ios::out : std::ios::in;
+    const std::streamoff at = m_stream.rdbuf()->pubseekoff(position, dir, which);
+    if (at < 0) {
+        m_stream.setstate(std::ios::failbit);
+        return -1;
     }
-    if (m_stream.fail() || at < 0 || at > std::numeric_limits<int32_t>::max())
+    if (at > std::numeric_limits<int32_t>::max())
         return -1;
     return static_cast<int32_t>(at);
 }

@@ -201,6 +201,22 @@ bool LXD::readText(int32_t stream, uint32_t &position, uint32_t limit, uint32_t 
 {
     out.clear();
     while (position < limit) {
+        // Plain ASCII letters straight from the block in memory; whatever else comes (a
+        // terminator, a placeholder, a longer sequence, the block's end) below.
+        uint32_t start = 0, bytes = 0;
+        const uint8_t *hot = m_file.hotBlock(stream, start, bytes);
+        if (hot && position - start < bytes) {
+            uint32_t end = start + bytes < limit ? start + bytes : limit;
+            while (position < end) {
+                const uint8_t b = hot[position - start];
+                if (b >= 0x80 || b == 0 || b == terminator || (key && b == kKeyPlaceholder))
+                    break;
+                out += static_cast<uint32_t>(b);
+                ++position;
+            }
+            if (position >= limit)
+                break;
+        }
         if (m_file.readByte(stream, position) >= 0xFE) {
             ++position;   // no code point
             continue;
@@ -232,8 +248,22 @@ uint32_t LXD::readKey(int32_t stream, uint32_t position, uint32_t limit, lxstrin
 
 uint32_t LXD::recordStart(int32_t stream, uint32_t position, uint32_t floor)
 {
-    while (position > floor && m_file.readByte(stream, position - 1) != 0)
+    while (position > floor) {
+        // Back through the block in memory without a call per byte.
+        uint32_t start = 0, bytes = 0;
+        const uint8_t *hot = m_file.hotBlock(stream, start, bytes);
+        if (hot && position - 1 - start < bytes) {
+            const uint32_t lowest = start > floor ? start : floor;
+            while (position > lowest && hot[position - 1 - start] != 0)
+                --position;
+            if (position > lowest)
+                return position;   // the byte before is the 0 that ends the previous record
+            continue;              // at the floor, or on to the block before
+        }
+        if (m_file.readByte(stream, position - 1) == 0)
+            break;
         --position;
+    }
     return position;
 }
 

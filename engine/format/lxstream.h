@@ -61,6 +61,15 @@ public:
         return readByteOfBlock(position);
     }
 
+    // The block read last: its bytes (null when none) from stream position start, bytes
+    // long. Readers that walk many bytes use it to read the run without a call per byte.
+    const uint8_t *hotBlock(uint32_t &start, uint32_t &bytes) const
+    {
+        start = m_hotStart;
+        bytes = m_hotBytes;
+        return m_hotBytes ? m_hot : nullptr;
+    }
+
     // Stores the byte, growing the buffer (doubling from 128) as needed; the length
     // becomes position + 1 when that is larger. Dropped when memory runs out.
     void writeByte(uint32_t position, uint8_t value);

@@ -54,6 +54,13 @@ public:
         LXStream *s = m_mode == ModeRead ? streamAt(stream) : nullptr;
         return s ? s->readByte(position) : 0;
     }
+    // The block of the stream read last (see LXStream::hotBlock); null when none or not
+    // reading.
+    const uint8_t *hotBlock(int32_t stream, uint32_t &start, uint32_t &bytes) const
+    {
+        const LXStream *s = m_mode == ModeRead ? streamAt(stream) : nullptr;
+        return s ? s->hotBlock(start, bytes) : nullptr;
+    }
     uint32_t readInt16(int32_t stream, uint32_t position);
     uint32_t readInt32(int32_t stream, uint32_t position);
     uint32_t readBase255(int32_t stream, uint32_t position);
