@@ -148,6 +148,7 @@ void LXD::dropPartsOfSpeech()
     m_posNames = nullptr;
     m_posNameCount = 0;
     m_posFlags.clear();
+    m_posCodes.reset();
 }
 
 void LXD::loadPartsOfSpeech()
@@ -174,6 +175,10 @@ void LXD::loadPartsOfSpeech()
         m_posFlags.add(name, flags);
         m_posNameCount = i + 1;
     }
+    m_posCodes.reset(new (std::nothrow) uint32_t[m_posNameCount]);
+    if (m_posCodes)
+        for (uint32_t i = 0; i < m_posNameCount; ++i)
+            m_posCodes[i] = partOfSpeechCode(m_posNames[i]);
 }
 
 uint32_t LXD::partOfSpeechCode(const lxstring &name) const
@@ -186,14 +191,16 @@ uint32_t LXD::partOfSpeechCode(const lxstring &name) const
     return LXPartOfSpeechUnknown;
 }
 
-void LXD::partOfSpeechOf(uint8_t byte, lxstring &name, uint32_t &code) const
+const lxstring &LXD::partOfSpeechOf(uint8_t byte, uint32_t &code) const
 {
     // An index outside the table reads as no part of speech.
-    if (byte >= kFirstPartOfSpeech && static_cast<uint32_t>(byte - kFirstPartOfSpeech) < m_posNameCount)
-        name = m_posNames[byte - kFirstPartOfSpeech];
-    else
-        name.clear();
-    code = partOfSpeechCode(name);
+    if (byte < kFirstPartOfSpeech || static_cast<uint32_t>(byte - kFirstPartOfSpeech) >= m_posNameCount) {
+        code = partOfSpeechCode(m_noPartOfSpeech);
+        return m_noPartOfSpeech;
+    }
+    const uint32_t index = byte - kFirstPartOfSpeech;
+    code = m_posCodes ? m_posCodes[index] : partOfSpeechCode(m_posNames[index]);
+    return m_posNames[index];
 }
 
 bool LXD::readText(int32_t stream, uint32_t &position, uint32_t limit, uint32_t terminator, lxstring &out,
@@ -450,10 +457,9 @@ uint32_t LXD::readTerm(LXTerm &term, uint32_t headwordPosition, uint32_t termPos
     if (byte < kFirstPartOfSpeech)
         return termPosition;   // not a term: the end of a run or a damaged record
     ++p;
-    lxstring name, text;
+    lxstring text;
     uint32_t code = LXPartOfSpeechNone;
-    partOfSpeechOf(byte, name, code);
-    term.setPartOfSpeechName(name);
+    term.setPartOfSpeechName(partOfSpeechOf(byte, code));
     term.setPartOfSpeechCode(code);
     bool ok = readText(Terms, p, limit, kEndOfText, text, &key);
     term.setHeadword(text);
@@ -471,15 +477,14 @@ uint32_t LXD::readTerm(LXTerm &term, uint32_t headwordPosition, uint32_t termPos
         }
         ++p;
         LXDefinition d;
-        partOfSpeechOf(byte, name, code);
-        d.setPartOfSpeechName(name);
+        d.setPartOfSpeechName(partOfSpeechOf(byte, code));
         d.setPartOfSpeechCode(code);
         d.setOriginNumber(m_priority);
         ok = readText(Terms, p, limit, kEndOfText, text, nullptr);
         d.setText(text);
         if (ok)
             readFeatures(p, limit, d.getFeatures(), ok);
-        term.addDefinition(d);
+        term.addDefinition(std::move(d));
     }
     return p;
 }

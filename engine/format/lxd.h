@@ -220,7 +220,8 @@ private:
     bool readText(int32_t stream, uint32_t &position, uint32_t limit, uint32_t terminator, lxstring &out,
                   const lxstring *key);
     void readFeatures(uint32_t &position, uint32_t limit, LXFeatureList &features, bool &ok);
-    void partOfSpeechOf(uint8_t byte, lxstring &name, uint32_t &code) const;
+    // The name of a part-of-speech byte (empty for an index outside the table) and its code.
+    const lxstring &partOfSpeechOf(uint8_t byte, uint32_t &code) const;
     // Binary search over records in [lo, end) of a stream; see findHeadword.
     bool searchRecords(int32_t stream, const lxstring &text, uint32_t lo, uint32_t end, uint32_t &found,
                        uint32_t &below, uint32_t &above, bool &hasBelow, bool &hasAbove);
@@ -246,6 +247,10 @@ private:
     bool m_valid;
     lxstring *m_posNames;
     uint32_t m_posNameCount;
+    // The code of each name, worked out once when the names are loaded (null: worked out
+    // at each read).
+    std::unique_ptr<uint32_t[]> m_posCodes;
+    lxstring m_noPartOfSpeech;
     LXHashTable<lxstring, uint32_t> m_posFlags;
     uint16_t m_distance[16][16];
     WriteResult m_writeResult;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <utility>
 
 #include "base/lxlanguage.h"
 #include "base/lxlist.h"
@@ -137,6 +138,7 @@ public:
 
     void addFeature(uint32_t code, const lxstring &text);
     void addDefinition(const LXDefinition &d) { m_definitions.push_back(d); }
+    void addDefinition(LXDefinition &&d) { m_definitions.push_back(std::move(d)); }
     // The text of the first feature with that code; false and empty when there is none.
     bool getFeature(uint32_t code, lxstring &text) const;
     bool hasFeature(uint32_t code) const;
