@@ -161,38 +161,61 @@ LRESULT CSystemTray::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return FwWindow::handleMessage(msg, wp, lp);
 }
 
-RECT CSystemTray::trayRectangle() {
-    RECT r{};
-    if (HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr)) {
-        GetWindowRect(bar, &r);
-        // Without a notification child (as under Wine) the taskbar's own rectangle stays.
+TrayLayout CSystemTray::trayLayout() {
+    TrayLayout t;
+    HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (bar && IsWindowVisible(bar)) {
+        GetWindowRect(bar, &t.taskbar);
         if (HWND notify = FindWindowExW(bar, nullptr, L"TrayNotifyWnd", nullptr)) {
-            GetWindowRect(notify, &r);
-            if (HWND clock = FindWindowExW(notify, nullptr, L"TrayClockWClass", nullptr)) {
-                RECT c;
-                GetWindowRect(clock, &c);
-                if (c.bottom < r.bottom - kClockMargin)
-                    r.top = c.bottom;
+            GetWindowRect(notify, &t.notifyArea);
+            if (HWND clock = FindWindowExW(notify, nullptr, L"TrayClockWClass", nullptr))
+                t.hasClock = GetWindowRect(clock, &t.clock) != FALSE;
+        }
+    }
+    APPBARDATA appBar{};
+    appBar.cbSize = sizeof appBar;
+    if (SHAppBarMessage(ABM_GETTASKBARPOS, &appBar)) {
+        t.hasAppBar = true;
+        t.appBar = appBar.rc;
+        t.appBarEdge = appBar.uEdge;
+    }
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &t.workArea, 0);
+    return t;
+}
+
+RECT CSystemTray::trayRectangle() { return trayRectangle(trayLayout()); }
+
+RECT CSystemTray::trayRectangle(const TrayLayout& t) {
+    // The notification area, less the clock where the clock lies beside it or under it. A
+    // taskbar with nothing on the screen (Wine keeps a hidden, empty one) is passed over.
+    if (!IsRectEmpty(&t.taskbar)) {
+        RECT r = t.taskbar;
+        // Without a notification child the taskbar's own rectangle stays.
+        if (!IsRectEmpty(&t.notifyArea)) {
+            r = t.notifyArea;
+            if (t.hasClock) {
+                if (t.clock.bottom < r.bottom - kClockMargin)
+                    r.top = t.clock.bottom;
                 else
-                    r.right = c.left;
+                    r.right = t.clock.left;
             }
         }
-        return r;
+        if (!IsRectEmpty(&r)) return r;
     }
-    APPBARDATA bar{};
-    bar.cbSize = sizeof bar;
-    if (SHAppBarMessage(ABM_GETTASKBARPOS, &bar)) {
-        r = bar.rc;
-        if (bar.uEdge == ABE_LEFT || bar.uEdge == ABE_RIGHT) {
-            r.top = bar.rc.bottom - kTaskbarEndOffset;
-            r.bottom = bar.rc.bottom - kTaskbarEndInset;
+    // Near the end of the taskbar the shell reports.
+    if (t.hasAppBar) {
+        RECT r = t.appBar;
+        if (t.appBarEdge == ABE_LEFT || t.appBarEdge == ABE_RIGHT) {
+            r.top = t.appBar.bottom - kTaskbarEndOffset;
+            r.bottom = t.appBar.bottom - kTaskbarEndInset;
         } else {
-            r.left = bar.rc.right - kTaskbarEndOffset;
-            r.right = bar.rc.right - kTaskbarEndInset;
+            r.left = t.appBar.right - kTaskbarEndOffset;
+            r.right = t.appBar.right - kTaskbarEndInset;
         }
-        return r;
+        if (!IsRectEmpty(&r)) return r;
     }
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    // The work area's bottom right corner.
+    RECT r = t.workArea;
     r.left = r.right - kCornerWidth;
     r.top = r.bottom - kCornerHeight;
     return r;

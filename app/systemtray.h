@@ -10,6 +10,19 @@
 // The icon data's size for the version-5 layout (up to the balloon fields and guidItem).
 constexpr DWORD kNotifyIconDataSize = 936;
 
+// What the system tells of its taskbar, in screen coordinates; an empty rectangle where there is
+// no such window (or the taskbar is hidden, as the one Wine's desktop keeps out of sight).
+struct TrayLayout {
+    RECT taskbar{};     // the visible "Shell_TrayWnd"
+    RECT notifyArea{};  // its "TrayNotifyWnd" child
+    RECT clock{};       // the notification area's "TrayClockWClass" child
+    bool hasClock = false;
+    bool hasAppBar = false;  // the shell answered ABM_GETTASKBARPOS
+    RECT appBar{};
+    UINT appBarEdge = ABE_BOTTOM;
+    RECT workArea{};
+};
+
 class CSystemTray : public FwWindow {
 public:
     CSystemTray();
@@ -32,8 +45,10 @@ public:
     static void minimizeToTray(HWND window, bool forceAnimation);
     static void restoreFromTray(HWND window, bool forceAnimation);
     // Where the animation ends: the notification area, else near the taskbar's end, else
-    // the work area's corner.
+    // the work area's corner; never an empty rectangle while the work area is not.
     static RECT trayRectangle();
+    static RECT trayRectangle(const TrayLayout& layout);
+    static TrayLayout trayLayout();
     // The hidden window the main window is kept under while in the tray (made once).
     static HWND trayParking();
 

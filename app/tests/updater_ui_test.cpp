@@ -190,9 +190,110 @@ TEST(SystemTray, HidingKeepsTheWindowUnderTheTrayWindow) {
     CSystemTray::restoreFromTray(w.hwnd(), false);
     EXPECT_TRUE(IsWindowVisible(w.hwnd()));
     EXPECT_NE(GetAncestor(w.hwnd(), GA_PARENT), parking);
-    RECT r = CSystemTray::trayRectangle();
-    EXPECT_LT(r.left, r.right);
-    EXPECT_LT(r.top, r.bottom);
+}
+
+std::string rectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// The rectangle the hiding animation flies to, from what the system tells of its taskbar: the
+// notification area less the clock, else near the end of the taskbar the shell reports, else the
+// work area's corner. A taskbar that shows nothing (Wine keeps a hidden, empty one) counts as none,
+// and so does a reported taskbar that leaves an empty rectangle.
+TEST(SystemTray, TheRectangleSearchAndItsFallbacks) {
+    const RECT none{}, work{0, 0, 1024, 738};
+    struct Case {
+        const char* what;
+        RECT taskbar, notify, clock;
+        bool hasClock, hasAppBar;
+        RECT appBar;
+        UINT edge;
+        RECT expected;
+    } cases[] = {
+        {"a bottom taskbar: the area left of the clock", {0, 738, 1024, 768}, {900, 740, 1022, 766},
+         {970, 742, 1020, 764}, true, true, {0, 738, 1024, 768}, ABE_BOTTOM, {900, 740, 970, 766}},
+        {"a side taskbar: the area under the clock", {964, 0, 1024, 768}, {966, 600, 1022, 766},
+         {966, 740, 1022, 760}, true, true, {964, 0, 1024, 768}, ABE_RIGHT, {966, 760, 1022, 766}},
+        {"no clock: the whole area", {0, 738, 1024, 768}, {900, 740, 1022, 766}, none, false, false, none,
+         ABE_BOTTOM, {900, 740, 1022, 766}},
+        {"no notification area: the taskbar", {0, 738, 1024, 768}, none, none, false, true, {0, 738, 1024, 768},
+         ABE_BOTTOM, {0, 738, 1024, 768}},
+        {"a hidden taskbar at the bottom edge: near its right end", none, none, none, false, true,
+         {0, 767, 1024, 768}, ABE_BOTTOM, {924, 767, 1008, 768}},
+        {"a hidden taskbar at the left edge: near its bottom end", none, none, none, false, true, {0, 0, 60, 768},
+         ABE_LEFT, {0, 668, 60, 752}},
+        {"no taskbar at all: the work area's corner", none, none, none, false, false, none, ABE_BOTTOM,
+         {874, 708, 1024, 738}},
+        {"a reported taskbar of no size: the work area's corner", none, none, none, false, true, none, ABE_BOTTOM,
+         {874, 708, 1024, 738}},
+    };
+    for (const Case& c : cases) {
+        TrayLayout t;
+        t.taskbar = c.taskbar;
+        t.notifyArea = c.notify;
+        t.clock = c.clock;
+        t.hasClock = c.hasClock;
+        t.hasAppBar = c.hasAppBar;
+        t.appBar = c.appBar;
+        t.appBarEdge = c.edge;
+        t.workArea = work;
+        EXPECT_EQ(rectText(CSystemTray::trayRectangle(t)), rectText(c.expected)) << c.what;
+    }
+}
+
+// The rectangle of the run's own desktop: a usable one on the screen, whatever taskbar the
+// desktop has (under Wine's own desktop a hidden one, under a plain display none).
+TEST(SystemTray, TheTrayRectangleLiesOnTheScreen) {
+    const RECT r = CSystemTray::trayRectangle();
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT inside{};
+    IntersectRect(&inside, &r, &screen);
+    EXPECT_FALSE(IsRectEmpty(&r)) << rectText(r);
+    EXPECT_TRUE(EqualRect(&inside, &r)) << rectText(r) << " on the screen " << rectText(screen);
+}
+
+// A visible taskbar of this process, with a notification area and a clock in it, put in front
+// of any taskbar the desktop keeps: the windows the rectangle search looks for, at known places.
+class TaskbarWindows {
+public:
+    TaskbarWindows(const RECT& bar, const RECT& notify, const RECT& clock) {
+        HINSTANCE inst = GetModuleHandleW(nullptr);
+        for (const wchar_t* cls : kClasses) {
+            UnregisterClassW(cls, inst);  // a stand-in notification area's class, left by another test
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.hInstance = inst;
+            wc.lpszClassName = cls;
+            RegisterClassW(&wc);
+        }
+        bar_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClasses[0], L"", WS_POPUP, bar.left, bar.top,
+                               bar.right - bar.left, bar.bottom - bar.top, nullptr, nullptr, inst, nullptr);
+        HWND area = CreateWindowExW(0, kClasses[1], L"", WS_CHILD | WS_VISIBLE, notify.left - bar.left,
+                                    notify.top - bar.top, notify.right - notify.left, notify.bottom - notify.top, bar_,
+                                    nullptr, inst, nullptr);
+        CreateWindowExW(0, kClasses[2], L"", WS_CHILD | WS_VISIBLE, clock.left - notify.left, clock.top - notify.top,
+                        clock.right - clock.left, clock.bottom - clock.top, area, nullptr, inst, nullptr);
+        SetWindowPos(bar_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+    ~TaskbarWindows() {
+        if (bar_) DestroyWindow(bar_);
+        for (const wchar_t* cls : kClasses) UnregisterClassW(cls, GetModuleHandleW(nullptr));
+    }
+    HWND bar() const { return bar_; }
+
+private:
+    static constexpr const wchar_t* kClasses[3] = {L"Shell_TrayWnd", L"TrayNotifyWnd", L"TrayClockWClass"};
+    HWND bar_ = nullptr;
+};
+
+TEST(SystemTray, TheRectangleOfAShownNotificationArea) {
+    TaskbarWindows taskbar({0, 738, 1024, 768}, {900, 740, 1022, 766}, {970, 742, 1020, 764});
+    ASSERT_TRUE(taskbar.bar());
+    ASSERT_EQ(FindWindowW(L"Shell_TrayWnd", nullptr), taskbar.bar()) << "the desktop's own taskbar is found first";
+    EXPECT_EQ(rectText(CSystemTray::trayRectangle()), rectText(RECT{900, 740, 970, 766}));
 }
 
 }  // namespace
