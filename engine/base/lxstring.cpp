@@ -858,6 +858,28 @@ lxstring &lxstring::operator+=(const lxstring &o)
     return *this;
 }
 
+int32_t lxstring::appendAscii(const char *bytes, int32_t n)
+{
+    if (!bytes || n <= 0)
+        return 0;
+    const unsigned char *in = reinterpret_cast<const unsigned char *>(bytes);
+    if (enc != LXEncodingUtf8 || !ensureCapacity(int64_t(byteLength) + n + 1, true)) {
+        // Another encoding, or no room for the run at once: one by one.
+        int32_t i = 0;
+        for (; i < n && in[i] - 1u < 0x7Fu; ++i)
+            *this += static_cast<uint32_t>(in[i]);
+        return i;
+    }
+    unsigned char *out = buffer + byteLength;
+    int32_t i = 0;
+    for (; i < n && in[i] - 1u < 0x7Fu; ++i)
+        out[i] = in[i];
+    byteLength += i;
+    charCount += i;
+    buffer[byteLength] = 0;
+    return i;
+}
+
 void lxstring::append(const char *bytes, uint32_t n)
 {
     if (!bytes || n == 0) return;

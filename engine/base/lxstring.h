@@ -165,6 +165,10 @@ public:
         return appendCodePoint(cp);
     }
     lxstring &operator+=(const lxstring &other); // converted when of another encoding
+    // Appends the code points 1..0x7F of n bytes, each one byte, as += does one by one,
+    // stopping at the first byte outside that range; answers the number appended. One
+    // copy for the run: texts read from files are mostly such runs.
+    int32_t appendAscii(const char *bytes, int32_t n);
     // Copies exactly n raw bytes after the content. The character count is NOT changed
     // and no terminator is written after them: the caller keeps both right.
     void append(const char *bytes, uint32_t n);

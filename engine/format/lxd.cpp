@@ -213,13 +213,19 @@ bool LXD::readText(int32_t stream, uint32_t &position, uint32_t limit, uint32_t 
         uint32_t start = 0, bytes = 0;
         const uint8_t *hot = m_file.hotBlock(stream, start, bytes);
         if (hot && position - start < bytes) {
-            uint32_t end = start + bytes < limit ? start + bytes : limit;
-            while (position < end) {
-                const uint8_t b = hot[position - start];
-                if (b >= 0x80 || b == 0 || b == terminator || (key && b == kKeyPlaceholder))
+            const uint32_t end = start + bytes < limit ? start + bytes : limit;
+            uint32_t run = position;
+            // The bytes 0 to 2 (ends, placeholder) and the terminator go the slow way.
+            while (run < end) {
+                const uint32_t b = hot[run - start];
+                if (b - 3u >= 0x7Du || b == terminator)
                     break;
-                out += static_cast<uint32_t>(b);
-                ++position;
+                ++run;
+            }
+            if (run > position) {
+                out.appendAscii(reinterpret_cast<const char *>(hot + (position - start)),
+                                static_cast<int32_t>(run - position));
+                position = run;
             }
             if (position >= limit)
                 break;

@@ -476,6 +476,36 @@ TEST(LxString, Appending)
     EXPECT_EQ(sum.length(), 7);
 }
 
+// A run of ASCII bytes appended at once ends where += would need more than one byte (or
+// would add a zero), whatever the encoding, and grows the buffer past its first 32 bytes.
+TEST(LxString, AppendAsciiStopsAtTheFirstByteOutsideTheRun)
+{
+    struct Case {
+        const char *bytes;
+        int32_t n;
+        int32_t appended;
+    } const cases[] = {{"abc\xC3\xA9z", 6, 3}, {"ab\0cd", 5, 2}, {"\x7F\x01x", 3, 3}, {"\x80", 1, 0}, {"abc", 2, 2},
+                       {"", 0, 0}};
+    for (const Case &c : cases) {
+        for (int enc : {int(LXEncodingUtf8), int(LXEncodingUnits16)}) {
+            lxstring s(enc);
+            s += uint32_t(0xE9);
+            EXPECT_EQ(s.appendAscii(c.bytes, c.n), c.appended) << c.bytes;
+            EXPECT_EQ(s.length(), 1 + c.appended);
+            std::vector<uint32_t> want{0xE9};
+            for (int32_t i = 0; i < c.appended; ++i)
+                want.push_back(static_cast<unsigned char>(c.bytes[i]));
+            EXPECT_EQ(cps(s), want) << c.bytes;
+        }
+    }
+    lxstring big = u8("x");
+    const std::string run(100, 'q');
+    EXPECT_EQ(big.appendAscii(run.c_str(), 100), 100);
+    EXPECT_EQ(bytesOf(big), "x" + run);
+    EXPECT_EQ(big.length(), 101);
+    EXPECT_EQ(big.c_str()[101], '\0');
+}
+
 TEST(LxString, InsertEraseReplaceByIterator)
 {
     lxstring s = u8("h\xC3\xA9llo");
