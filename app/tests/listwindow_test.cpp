@@ -301,4 +301,51 @@ TEST_F(ListWindow, NotificationsToTheOwnerAndThePopUpMode) {
     EXPECT_EQ(main.activations, 1);
 }
 
+std::vector<std::wstring> linesOf(const std::wstring& text) {
+    std::vector<std::wstring> out;
+    for (size_t start = 0;;) {
+        size_t p = text.find(L'\n', start);
+        out.push_back(text.substr(start, p == std::wstring::npos ? std::wstring::npos : p - start));
+        if (p == std::wstring::npos) return out;
+        start = p + 1;
+    }
+}
+
+// A standard search for a word with no entry: the list's first line says there is none, in each
+// interface language, and promises nothing the list does not show; the suggestions that follow
+// ask each for itself; without a suggestion the line stands alone.
+TEST_F(ListWindow, ANotFoundSearchSaysOnlyWhatTheListShows) {
+    ASSERT_TRUE(list_) << "the sample module english-french.lxd is missing";
+    const struct {
+        int language;
+        const wchar_t* line;
+    } cases[] = {
+        {LXEnglish, L"No exact match for housz."},
+        {LXFrench, L"Aucune entr\u00E9e exacte pour housz."},
+        {LXSpanish, L"No hay ninguna entrada exacta para housz."},
+        {LXGerman, L"Kein genauer Treffer f\u00FCr housz."},
+        {LXItalian, L"Nessuna voce esatta per housz."},
+        {LXPortuguese, L"Nenhuma entrada exata para housz."},
+    };
+    for (const auto& c : cases) {
+        list_->setCaptions(c.language, false);
+        list_->search(L"housz", LXListBox::StemSearch);
+        list_->refresh();
+        const std::vector<std::wstring> lines = linesOf(list_->visibleText());
+        ASSERT_GE(lines.size(), 2u) << "language " << c.language;
+        EXPECT_EQ(lines[0], c.line) << "language " << c.language;
+        const std::wstring suggestion = linesOf(loadLocalizedString(16490, c.language))[0];
+        const std::wstring before = suggestion.substr(0, suggestion.find(L"<SEARCHSTRING>"));
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].compare(0, before.size(), before), 0) << "language " << c.language << ", line " << i;
+    }
+    list_->setCaptions(LXEnglish, false);
+    list_->search(L"housz", LXListBox::StemSearch);
+    list_->refresh();
+    EXPECT_EQ(linesOf(list_->visibleText())[1], L"Did you mean house?");
+    list_->search(L"houserunning", LXListBox::StemSearch);
+    list_->refresh();
+    EXPECT_EQ(list_->visibleText(), L"No exact match for houserunning.");
+}
+
 }  // namespace
