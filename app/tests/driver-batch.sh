@@ -25,3 +25,22 @@ flush_driver() {
 }
 w() { flush_driver; wine_run "$@"; }
 import() { flush_driver; sleep 1; command import "$@"; }
+
+# take_shots NAME... : runs the gathered phases in the background and, as the driver reports each
+# state NAME ready in "$shots", takes its screenshot into "$art/NAME.png" and lets the driver go on.
+# The batch's checks decide the subshell's exit status, which the wait below reads: fail itself
+# returns 0, so a failed check would otherwise be lost with the subshell.
+take_shots() {
+  ( flush_driver; exit "$status" ) &
+  local batch_pid=$! name
+  for name in "$@"; do
+    if wait_for_line "$shots/$name.ready" '^ready' $batch_pid 600; then
+      sleep 0.5
+      command import -window root "$art/$name.png" || fail "screenshot $name"
+      echo done >"$shots/$name.done"
+    else
+      fail "the program never reached the state $name"
+    fi
+  done
+  wait "$batch_pid" || fail "driver phases before the screenshots $*"
+}

@@ -29,21 +29,6 @@ cp "$samples"/english-german*.lxd "$run/dictionaries/"
 source "$here/app/tests/driver-batch.sh"
 
 layout="$(winpath "$shots")"
-take_shots() { # take_shots NAME... : runs the gathered phases and takes their screenshots
-  # (the batch's checks decide the subshell's exit status, which the wait below reads)
-  ( flush_driver; exit "$status" ) &
-  local batch_pid=$! name
-  for name in "$@"; do
-    if wait_for_line "$shots/$name.ready" '^ready' $batch_pid 600; then
-      sleep 0.5
-      command import -window root "$art/$name.png" || fail "screenshot $name"
-      echo done >"$shots/$name.done"
-    else
-      fail "the program never reached the state $name"
-    fi
-  done
-  wait "$batch_pid" || fail "driver phases before the screenshots $*"
-}
 
 w wineserver -p
 driver start "$(winpath "$run")\\wordmere.exe" en -

@@ -45,22 +45,6 @@ done
 # The driver waits at each "screenshot" while the screenshot is taken here, so each batch of states
 # costs one driver start.
 layout="$(winpath "$shots")"
-take_shots() { # take_shots NAME... : runs the gathered phases and takes their screenshots
-  # (the batch's checks decide the subshell's exit status, which the wait below reads: fail
-  # itself returns 0, so a failed check would otherwise be lost with the subshell)
-  ( flush_driver; exit "$status" ) &
-  local batch_pid=$! name
-  for name in "$@"; do
-    if wait_for_line "$shots/$name.ready" '^ready' $batch_pid 600; then
-      sleep 0.5
-      command import -window root "$art/$name.png" || fail "screenshot $name"
-      echo done >"$shots/$name.done"
-    else
-      fail "the program never reached the state $name"
-    fi
-  done
-  wait "$batch_pid" || fail "driver phases before the screenshots $*"
-}
 
 w wineserver -p
 driver popupsettings F2 English French
