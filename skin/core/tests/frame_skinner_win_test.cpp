@@ -716,3 +716,135 @@ TEST_F(SkinnedFrame, MdiDocumentAndDialogMessages)
 }
 
 }  // namespace
+
+namespace {
+
+// The backdrop of the stretched-background skin (skin/default/CMakeLists.txt): four quarters.
+constexpr COLORREF kBackdropTopLeft = RGB(0xC0, 0x30, 0x20);
+constexpr COLORREF kBackdropTopRight = RGB(0x20, 0x60, 0xC0);
+constexpr COLORREF kBackdropBottomLeft = RGB(0x20, 0xA0, 0x40);
+constexpr COLORREF kBackdropBottomRight = RGB(0xE0, 0xC0, 0x20);
+
+// The backdrop's colour at a client point when it is stretched over a client of that size.
+COLORREF backdropAt(SIZE client, int x, int y)
+{
+    const bool right = x * 2 >= client.cx, bottom = y * 2 >= client.cy;
+    if (bottom) return right ? kBackdropBottomRight : kBackdropBottomLeft;
+    return right ? kBackdropTopRight : kBackdropTopLeft;
+}
+
+std::atomic<int> gBackdropChildErases{0};
+
+// A child that paints its background from its skinned parent, as the skinned controls do.
+LRESULT CALLBACK backdropChildProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_ERASEBKGND) {
+        ++gBackdropChildErases;
+        SendMessageW(GetParent(w), WM_SKIN_PAINT_BACKGROUND, wp, reinterpret_cast<LPARAM>(w));
+        return 1;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+HWND makeBackdropChild(HWND parent, RECT r)
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = backdropChildProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"WordmereBackdropChildTest";
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"WordmereBackdropChildTest", L"", WS_CHILD | WS_VISIBLE, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+SIZE clientSize(HWND w)
+{
+    RECT c{};
+    GetClientRect(w, &c);
+    return SIZE{c.right, c.bottom};
+}
+
+}  // namespace
+
+// A skin whose client background is a stretched picture: after a resize the picture is
+// stretched over the new client size everywhere, in the parts of the client the system kept
+// from before and in a child that copies its background from the frame and did not move (both
+// would keep the old stretch without the one full repaint), for a frame and a dialog; and the
+// repaint happens once: once painted, nothing paints again.
+TEST_F(SkinnedFrame, StretchedBackgroundIsRepaintedWholeAfterAResize)
+{
+    ASSERT_EQ(skinOpenFile(std::wstring(L"" WORDMERE_DEFAULT_SKIN L"/stretched.gvf").c_str()), 1)
+        << "the stretched-background skin (build/.../skin/stretched.gvf) is missing";
+    struct Case {
+        const char *what;
+        bool dialog;
+    } cases[] = {{"frame", false}, {"dialog", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameState state;
+        const int left = 80, top = 60;
+        HWND frame = keep(makeFrame(&state, left, top, 300, 240, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN));
+        ASSERT_NE(frame, nullptr);
+        if (c.dialog) {
+            HMENU menu = GetMenu(frame);
+            SetMenu(frame, nullptr);
+            DestroyMenu(menu);
+            ASSERT_EQ(skinApplyToDialog(frame, L"Dialog"), 1);
+        } else {
+            ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
+        }
+        const SIZE before = clientSize(frame);
+        // The child lies where the bottom-right quarter is now and the top-left one will be
+        // once the client is 200 pixels wider and 160 higher.
+        const RECT child{before.cx / 2 + 10, before.cy / 2 + 10, before.cx / 2 + 90, before.cy / 2 + 70};
+        ASSERT_NE(makeBackdropChild(frame, child), nullptr);
+        ShowWindow(frame, SW_SHOW);
+        activate(frame);
+
+        POINT origin{0, 0};
+        ClientToScreen(frame, &origin);
+        const POINT inChild{(child.left + child.right) / 2, (child.top + child.bottom) / 2};
+        // A point of the frame's own client in the band that changes quarter: top-right now,
+        // top-left later.
+        const POINT inFrame{before.cx / 2 + 40, 12};
+        const auto seen = [&](POINT p) { return Screenshot().at(origin.x + p.x, origin.y + p.y); };
+        ASSERT_TRUE(waitFor([&] { return seen(inChild) == kBackdropBottomRight; }))
+            << "the child never showed the backdrop's bottom-right quarter: " << hex(seen(inChild));
+        EXPECT_EQ(hex(seen(inFrame)), hex(kBackdropTopRight));
+
+        SetWindowPos(frame, nullptr, 0, 0, sizeOf(frame).cx + 200, sizeOf(frame).cy + 160,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const SIZE after = clientSize(frame);
+        ASSERT_EQ(after.cx, before.cx + 200);
+        ASSERT_EQ(after.cy, before.cy + 160);
+        ASSERT_EQ(backdropAt(after, inChild.x, inChild.y), kBackdropTopLeft);
+        ASSERT_EQ(backdropAt(after, inFrame.x, inFrame.y), kBackdropTopLeft);
+        const bool repainted = waitFor([&] { return seen(inChild) == kBackdropTopLeft && seen(inFrame) == kBackdropTopLeft; });
+        Screenshot shot;
+        shot.save(WORDMERE_FRAME_ARTIFACTS, std::string("stretched-") + c.what);
+        EXPECT_TRUE(repainted) << "after the resize the child shows " << hex(shot.at(origin.x + inChild.x, origin.y + inChild.y))
+                               << " and the frame's client " << hex(shot.at(origin.x + inFrame.x, origin.y + inFrame.y))
+                               << ", not the new stretch's top-left quarter";
+        // The whole client shows the new stretch: the middle of each quarter and the points
+        // just inside each side of the middle lines.
+        const int qx[] = {after.cx / 4, after.cx / 2 - 3, after.cx / 2 + 3, after.cx * 3 / 4};
+        const int qy[] = {after.cy / 4, after.cy / 2 - 3, after.cy / 2 + 3, after.cy * 3 / 4};
+        for (int x : qx) {
+            for (int y : qy) {
+                EXPECT_EQ(hex(shot.at(origin.x + x, origin.y + y)), hex(backdropAt(after, x, y))) << "client " << x << "," << y;
+            }
+        }
+
+        // Painted once: nothing paints again by itself.
+        pump(300);
+        const int erases = gBackdropChildErases;
+        pump(500);
+        EXPECT_EQ(gBackdropChildErases, erases) << "the child keeps being painted again";
+        DestroyWindow(frame);
+        pump(100);
+    }
+}
