@@ -410,36 +410,99 @@ TEST(ResourceToFile, WritesTheBytesOrNothing)
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// The window icon: the window's own big icon when it has no small one; nothing drawn (false)
-// for a window without any icon in a module without one.
-TEST(WindowIcon, OwnIconsThenNone)
+// An icon of one colour, opaque everywhere.
+HICON solidIcon(COLORREF colour, int size)
 {
-    HWND window = CreateWindowExW(0, L"Static", L"icon", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
     HDC screen = GetDC(nullptr);
-    MemoryDC memory(screen, 16, 16);
+    HBITMAP picture = CreateCompatibleBitmap(screen, size, size);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, picture);
+    skinFillRect(dc, RECT{0, 0, size, size}, colour);
+    SelectObject(dc, old);
+    DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    ASSERT_TRUE(memory.isValid());
-    const RECT all{0, 0, 16, 16};
-    const COLORREF ground = RGB(0x12, 0x34, 0x56);
-    const auto drawnPixels = [&] {
-        int count = 0;
-        for (int y = 0; y < 16; ++y) {
-            for (int x = 0; x < 16; ++x) count += GetPixel(memory.dc(), x, y) != ground ? 1 : 0;
-        }
-        return count;
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    old = SelectObject(maskDc, mask);
+    PatBlt(maskDc, 0, 0, size, size, BLACKNESS);
+    SelectObject(maskDc, old);
+    DeleteDC(maskDc);
+    ICONINFO info{TRUE, 0, 0, mask, picture};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(picture);
+    return icon;
+}
+
+LRESULT CALLBACK plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+// A window of a class of its own, registered for the module with the class's small icon.
+HWND iconTestWindow(const wchar_t *className, HINSTANCE module, HICON classSmallIcon)
+{
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = plainProc;
+    wc.hInstance = module;
+    wc.hIconSm = classSmallIcon;
+    wc.lpszClassName = className;
+    if (RegisterClassExW(&wc) == 0) return nullptr;
+    return CreateWindowExW(0, className, L"icon", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, module, nullptr);
+}
+
+// The window icon, drawn 16 x 16 at (2, 2) of a 20 x 20 canvas: the window's small icon before
+// its big one, then its class's small icon, then the first icon of the file of the module the
+// window belongs to (a module built with one icon of a known colour); none of them (a window of
+// this program, whose file has no icon): nothing drawn, and the answer says so.
+TEST(WindowIcon, OwnSmallThenBigThenClassThenModuleFile)
+{
+    const COLORREF small = RGB(0xD0, 0x40, 0x30), big = RGB(0x30, 0xA0, 0x50), ofClass = RGB(0xE0, 0xB0, 0x20);
+    const COLORREF ofModuleFile = RGB((WORDMERE_ICON_MODULE_COLOUR >> 16) & 0xFF, (WORDMERE_ICON_MODULE_COLOUR >> 8) & 0xFF,
+                                      WORDMERE_ICON_MODULE_COLOUR & 0xFF);
+    HMODULE iconModule = LoadLibraryW(L"" WORDMERE_ICON_MODULE);
+    ASSERT_NE(iconModule, nullptr) << "the icon module " WORDMERE_ICON_MODULE " is missing (built with skin_core_tests)";
+    HICON smallIcon = solidIcon(small, 16), bigIcon = solidIcon(big, 32), classIcon = solidIcon(ofClass, 16);
+    ASSERT_TRUE(smallIcon && bigIcon && classIcon);
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    struct Case {
+        const char *what;
+        HINSTANCE module;
+        HICON classSmall, ownSmall, ownBig;
+        bool drawn;
+        COLORREF colour;
+    } cases[] = {
+        {"own small and big", self, classIcon, smallIcon, bigIcon, true, small},
+        {"own big only", self, classIcon, nullptr, bigIcon, true, big},
+        {"the class's small icon", self, classIcon, nullptr, nullptr, true, ofClass},
+        {"the module file's icon", iconModule, nullptr, nullptr, nullptr, true, ofModuleFile},
+        {"none", self, nullptr, nullptr, nullptr, false, kBackground},
     };
-    skinFillRect(memory.dc(), all, ground);
-    const bool anyIcon = skinDrawWindowIcon(window, memory.dc(), POINT{0, 0});
-    EXPECT_EQ(anyIcon, drawnPixels() > 0) << "answered " << anyIcon << " for what it drew";
-    HICON big = LoadIconW(nullptr, IDI_APPLICATION);
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    EXPECT_EQ(skinWindowSmallIcon(window), big);
-    skinFillRect(memory.dc(), all, ground);
-    EXPECT_TRUE(skinDrawWindowIcon(window, memory.dc(), POINT{0, 0}));
-    EXPECT_GT(drawnPixels(), 0);
-    DestroyWindow(window);
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        wchar_t className[40];
+        swprintf(className, 40, L"WordmereIconTest%d", ++n);
+        HWND window = iconTestWindow(className, c.module, c.classSmall);
+        ASSERT_NE(window, nullptr);
+        if (c.ownSmall) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(c.ownSmall));
+        if (c.ownBig) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(c.ownBig));
+        Canvas canvas(20, 20);
+        EXPECT_EQ(skinDrawWindowIcon(window, canvas.dc(), POINT{2, 2}), c.drawn);
+        int wrong = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const bool inside = x >= 2 && x < 18 && y >= 2 && y < 18;
+                const COLORREF want = inside ? c.colour : kBackground;
+                if (canvas.at(x, y) != want && wrong++ == 0) {
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << canvas.at(x, y) << " for " << want;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        DestroyWindow(window);
+        UnregisterClassW(className, c.module);
+    }
+    for (HICON icon : {smallIcon, bigIcon, classIcon}) DestroyIcon(icon);
+    FreeLibrary(iconModule);
 }
 
 }  // namespace

@@ -848,3 +848,60 @@ TEST_F(SkinnedFrame, StretchedBackgroundIsRepaintedWholeAfterAResize)
         pump(100);
     }
 }
+
+// The caption's icon button shows the window's icon: with none of its own or of its class, the
+// first icon of its module's file (a module built with one icon of a known colour); once the
+// window is given a small icon (WM_SETICON, which the default procedure sees with the shown
+// style), that icon, drawn at once over the skinned caption (no caption of the system's).
+TEST_F(SkinnedFrame, CaptionIconButtonShowsTheWindowIcon)
+{
+    const FrameWndDefinition &d = skinFrame("MainFrame");
+    const auto *button = dynamic_cast<const AreaDefinition *>(d.findChild("Icon"));
+    ASSERT_NE(button, nullptr) << "the default skin's main frame has no icon button";
+    HMODULE iconModule = LoadLibraryW(L"" WORDMERE_ICON_MODULE);
+    ASSERT_NE(iconModule, nullptr) << "the icon module " WORDMERE_ICON_MODULE " is missing (built with skin_core_tests)";
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = frameProc;
+    wc.hInstance = iconModule;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"WordmereIconFrameTest";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    const int left = 140, top = 100;
+    HWND frame = keep(CreateWindowExW(0, L"WordmereIconFrameTest", L"Icon", WS_OVERLAPPEDWINDOW, left, top, 360, 220,
+                                      nullptr, nullptr, iconModule, nullptr));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
+    ShowWindow(frame, SW_SHOW);
+    activate(frame);
+    const SkinRect r = button->rect;
+    const POINT probes[] = {{r.left + 1, r.top + 1}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, {r.left + 14, r.top + 14}};
+    const auto showsIcon = [&](COLORREF colour) {
+        Screenshot shot;
+        for (const POINT &p : probes) {
+            if (shot.at(left + p.x, top + p.y) != colour) return false;
+        }
+        return shot.at(left + r.left + 20, top + r.top + 8) == kCaption;
+    };
+    const COLORREF ofModuleFile = RGB((WORDMERE_ICON_MODULE_COLOUR >> 16) & 0xFF, (WORDMERE_ICON_MODULE_COLOUR >> 8) & 0xFF,
+                                      WORDMERE_ICON_MODULE_COLOUR & 0xFF);
+    EXPECT_TRUE(waitFor([&] { return showsIcon(ofModuleFile); }))
+        << "the caption's icon shows " << hex(Screenshot().at(left + probes[1].x, top + probes[1].y)) << ", not the module's "
+        << hex(ofModuleFile);
+
+    // A 16 x 16 icon of one colour (blue-green, 32 bits a pixel), opaque everywhere.
+    std::vector<uint32_t> colour(16 * 16, 0xFF209080);
+    std::vector<uint8_t> opaque(16 * 16 / 8, 0);
+    HICON own = CreateIcon(GetModuleHandleW(nullptr), 16, 16, 1, 32, opaque.data(),
+                           reinterpret_cast<const BYTE *>(colour.data()));
+    ASSERT_NE(own, nullptr);
+    SendMessageW(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(own));
+    const bool shown = waitFor([&] { return showsIcon(RGB(0x20, 0x90, 0x80)); });
+    Screenshot shot;
+    shot.save(WORDMERE_FRAME_ARTIFACTS, "caption-icon");
+    EXPECT_TRUE(shown) << "after WM_SETICON the caption's icon shows " << hex(shot.at(left + probes[1].x, top + probes[1].y))
+                       << " and the caption beside it " << hex(shot.at(left + r.left + 20, top + r.top + 8));
+    DestroyWindow(frame);
+    DestroyIcon(own);
+    UnregisterClassW(L"WordmereIconFrameTest", iconModule);
+    FreeLibrary(iconModule);
+}
