@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -541,7 +542,28 @@ LRESULT CALLBACK mdiFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
     return DefFrameProcW(w, FindWindowExW(w, nullptr, L"MDIClient", nullptr), m, wp, lp);
 }
 
-LRESULT CALLBACK mdiChildProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefMDIChildProcW(w, m, wp, lp); }
+// The style a window procedure saw during each message on which the default procedure would draw.
+std::map<UINT, LONG> gStylesSeen;
+
+void recordStyle(HWND w, UINT m)
+{
+    switch (m) {
+    case WM_SETCURSOR:
+    case WM_SETTEXT:
+    case WM_SETICON:
+    case WM_ENABLE:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_NCACTIVATE: gStylesSeen[m] = GetWindowLongW(w, GWL_STYLE); break;
+    default: break;
+    }
+}
+
+LRESULT CALLBACK mdiChildProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    recordStyle(w, m);
+    return DefMDIChildProcW(w, m, wp, lp);
+}
 
 struct MdiFrame {
     HWND frame = nullptr, client = nullptr;
@@ -624,17 +646,9 @@ TEST_F(SkinnedFrame, MdiButtonsOfAMaximisedDocument)
     EXPECT_TRUE(IsWindow(second)) << "only the active document closes";
 }
 
-// The style a window procedure saw during each message of interest.
-struct StyleSeen {
-    LONG setCursor = 0, setText = 0, initMenuPopup = 0;
-};
-StyleSeen gStyleSeen;
-
 LRESULT CALLBACK styleRecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
-    if (m == WM_SETCURSOR) gStyleSeen.setCursor = GetWindowLongW(w, GWL_STYLE);
-    if (m == WM_SETTEXT) gStyleSeen.setText = GetWindowLongW(w, GWL_STYLE);
-    if (m == WM_INITMENUPOPUP) gStyleSeen.initMenuPopup = GetWindowLongW(w, GWL_STYLE);
+    recordStyle(w, m);
     return DefWindowProcW(w, m, wp, lp);
 }
 
@@ -654,12 +668,8 @@ HWND makeStyleRecorder(DWORD style)
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-// A maximised MDI document keeps covering its MDI client whatever position it is given; the
-// default procedure is shown the frame's own style (no caption, no border of its own) for the
-// messages on which it would draw: a framed dialog's WM_SETCURSOR, an unframed dialog's
-// WM_SETTEXT (whose text still changes), a frame's WM_INITMENUPOPUP; the real style is back
-// afterwards each time.
-TEST_F(SkinnedFrame, MdiDocumentAndDialogMessages)
+// A maximised MDI document keeps covering its MDI client whatever position it is given.
+TEST_F(SkinnedFrame, MaximisedMdiDocumentCoversItsClient)
 {
     MdiFrame mdi;
     ASSERT_TRUE(mdi.open());
@@ -683,36 +693,158 @@ TEST_F(SkinnedFrame, MdiDocumentAndDialogMessages)
     SetWindowPos(document, nullptr, 7, 9, 60, 40, SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(coversClient()) << "moved and sized while maximised";
     EXPECT_TRUE(IsZoomed(document));
+}
 
-    // A framed dialog (a caption) and one without a frame.
-    const DWORD framedStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
-    const DWORD plainStyle = WS_POPUP | WS_BORDER | WS_VISIBLE;
-    HWND framed = keep(makeStyleRecorder(framedStyle));
-    HWND plain = keep(makeStyleRecorder(plainStyle));
-    ASSERT_TRUE(framed && plain);
+// Messages on which the default procedure would draw a caption or a border of its own reach it
+// with the style shown to it: a plain popup without caption or border for a top-level frame and
+// a framed dialog, the document's own style without the system menu and the boxes for an MDI
+// document; the real style is back afterwards, and the message did its work. An unframed
+// dialog shows its WM_SETTEXT the shown style and passes the others on as they are.
+TEST_F(SkinnedFrame, MessagesReachTheDefaultProcedureWithTheShownStyle)
+{
+    MdiFrame mdi;
+    ASSERT_TRUE(mdi.open());
+    keep(mdi.frame);
+    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
+    ShowWindow(mdi.frame, SW_SHOW);
+    pump(200);
+    HWND document = mdi.document(L"document");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
+    HWND frame = keep(makeStyleRecorder(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    HWND framed = keep(makeStyleRecorder(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE));
+    HWND plain = keep(makeStyleRecorder(WS_POPUP | WS_BORDER | WS_VISIBLE));
+    ASSERT_TRUE(frame && framed && plain);
+    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
     ASSERT_EQ(skinApplyToDialog(framed, L"Dialog"), 1);
     ASSERT_EQ(skinApplyToDialog(plain, L"Dialog"), 1);
-    gStyleSeen = StyleSeen{};
-    SendMessageW(framed, WM_SETCURSOR, reinterpret_cast<WPARAM>(framed), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_EQ(gStyleSeen.setCursor & WS_CAPTION, 0) << std::hex << gStyleSeen.setCursor;
+
+    HMENU menu = makeMenu();
+    HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
+    enum class Shown { TopLevel, Document, Real };
+    struct Case {
+        const char *what;
+        HWND window;
+        UINT message;
+        Shown shown;
+    } cases[] = {
+        {"frame WM_SETTEXT", frame, WM_SETTEXT, Shown::TopLevel},
+        {"frame WM_SETICON", frame, WM_SETICON, Shown::TopLevel},
+        {"frame WM_INITMENU", frame, WM_INITMENU, Shown::TopLevel},
+        {"frame WM_INITMENUPOPUP", frame, WM_INITMENUPOPUP, Shown::TopLevel},
+        {"framed dialog WM_SETTEXT", framed, WM_SETTEXT, Shown::TopLevel},
+        {"framed dialog WM_SETICON", framed, WM_SETICON, Shown::TopLevel},
+        {"framed dialog WM_ENABLE", framed, WM_ENABLE, Shown::TopLevel},
+        {"framed dialog WM_INITMENU", framed, WM_INITMENU, Shown::TopLevel},
+        {"framed dialog WM_INITMENUPOPUP", framed, WM_INITMENUPOPUP, Shown::TopLevel},
+        {"framed dialog WM_SETCURSOR", framed, WM_SETCURSOR, Shown::TopLevel},
+        {"unframed dialog WM_SETTEXT", plain, WM_SETTEXT, Shown::TopLevel},
+        {"unframed dialog WM_SETICON", plain, WM_SETICON, Shown::Real},
+        {"unframed dialog WM_ENABLE", plain, WM_ENABLE, Shown::Real},
+        {"unframed dialog WM_SETCURSOR", plain, WM_SETCURSOR, Shown::Real},
+        {"document WM_NCACTIVATE", document, WM_NCACTIVATE, Shown::Document},
+        {"document WM_SETTEXT", document, WM_SETTEXT, Shown::Document},
+        {"document WM_SETICON", document, WM_SETICON, Shown::Document},
+    };
     // (The system adds WS_CLIPSIBLINGS to every top-level window.)
     const DWORD stateBits = WS_VISIBLE | WS_CLIPSIBLINGS;
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(framed, GWL_STYLE)) & ~stateBits, framedStyle & ~stateBits);
-    SendMessageW(plain, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Renamed"));
-    EXPECT_NE(gStyleSeen.setText, 0) << "the text never reached the window";
-    EXPECT_EQ(gStyleSeen.setText & WS_BORDER, 0) << std::hex << gStyleSeen.setText;
-    wchar_t text[32] = L"";
-    GetWindowTextW(plain, text, 32);
-    EXPECT_STREQ(text, L"Renamed");
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(plain, GWL_STYLE)) & ~stateBits, plainStyle & ~stateBits);
-    HWND frame = keep(makeStyleRecorder(WS_OVERLAPPEDWINDOW | WS_VISIBLE));
-    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
-    HMENU menu = makeMenu();
-    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(menu, 0)), 0);
+    const DWORD anyFrame = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    const DWORD documentHides = WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DWORD real = static_cast<DWORD>(GetWindowLongW(c.window, GWL_STYLE));
+        WPARAM wp = 0;
+        LPARAM lp = 0;
+        switch (c.message) {
+        case WM_SETTEXT: lp = reinterpret_cast<LPARAM>(L"Renamed"); break;
+        case WM_SETICON: wp = ICON_SMALL, lp = reinterpret_cast<LPARAM>(icon); break;
+        case WM_ENABLE: wp = TRUE; break;
+        case WM_INITMENU: wp = reinterpret_cast<WPARAM>(menu); break;
+        case WM_INITMENUPOPUP: wp = reinterpret_cast<WPARAM>(GetSubMenu(menu, 0)); break;
+        case WM_SETCURSOR: wp = reinterpret_cast<WPARAM>(c.window), lp = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE); break;
+        case WM_NCACTIVATE: wp = TRUE; break;
+        default: break;
+        }
+        gStylesSeen.clear();
+        SendMessageW(c.window, c.message, wp, lp);
+        ASSERT_EQ(gStylesSeen.count(c.message), 1u) << "the window never saw the message";
+        const DWORD seen = static_cast<DWORD>(gStylesSeen[c.message]);
+        switch (c.shown) {
+        case Shown::TopLevel:
+            EXPECT_EQ(seen & anyFrame, 0u) << std::hex << seen;
+            EXPECT_EQ(seen & WS_POPUP, static_cast<DWORD>(WS_POPUP)) << std::hex << seen;
+            break;
+        case Shown::Document: EXPECT_EQ(seen & ~stateBits, real & ~documentHides & ~stateBits) << std::hex << seen; break;
+        case Shown::Real: EXPECT_EQ(seen & ~stateBits, real & ~stateBits) << std::hex << seen; break;
+        }
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(c.window, GWL_STYLE)) & ~stateBits, real & ~stateBits)
+            << "the real style is not back";
+        if (c.message == WM_SETTEXT) {
+            wchar_t text[32] = L"";
+            GetWindowTextW(c.window, text, 32);
+            EXPECT_STREQ(text, L"Renamed");
+        }
+        if (c.message == WM_SETICON) EXPECT_EQ(SendMessageW(c.window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
+    }
     DestroyMenu(menu);
-    EXPECT_NE(gStyleSeen.initMenuPopup, 0) << "the window never saw WM_INITMENUPOPUP";
-    EXPECT_EQ(gStyleSeen.initMenuPopup & (WS_CAPTION | WS_SYSMENU), 0) << std::hex << gStyleSeen.initMenuPopup;
-    EXPECT_EQ(GetWindowLongW(frame, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+}
+
+// A skin change enlarges a resizable window lower than the skin's least height (the top-left
+// corner's height + 5; the system lets a window be as low as its own least tracking height
+// before it is skinned) where it stands, to no less than the skin's least tracking height: a top-level frame at its screen place, an MDI document
+// at its place in its MDI client.
+TEST_F(SkinnedFrame, SkinChangeEnlargesASmallWindowWhereItStands)
+{
+    const FrameWndDefinition &d = skinFrame("MainFrame");
+    const SIZE least{d.pieces[kPieceTopLeft].width() + d.pieces[kPieceTopRight].width() + 10,
+                     d.pieces[kPieceTopLeft].height() + 5};
+    MdiFrame mdi;
+    ASSERT_TRUE(mdi.open());
+    keep(mdi.frame);
+    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
+    ShowWindow(mdi.frame, SW_SHOW);
+    pump(200);
+    HWND document = mdi.document(L"document");
+    ASSERT_NE(document, nullptr);
+    FrameState state;
+    HWND frame = keep(makeFrame(&state, 560, 420, 300, 200));
+    ShowWindow(frame, SW_SHOW);
+    pump(200);
+    // As small as the system lets them be, then skinned.
+    SetWindowPos(document, nullptr, 15, 12, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(frame, nullptr, 570, 430, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
+    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
+    pump(200);
+    const auto placeIn = [](HWND w, HWND parent) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        if (parent) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&r), 2);
+        return r;
+    };
+    struct Case {
+        const char *what;
+        HWND window, parent;
+        POINT place;
+        RECT before;
+    } cases[] = {{"MDI document", document, mdi.client, {15, 12}, {}}, {"frame", frame, nullptr, {570, 430}, {}}};
+    for (Case &c : cases) {
+        c.before = placeIn(c.window, c.parent);
+        ASSERT_LT(c.before.bottom - c.before.top, least.cy) << c.what << ": the system's least height is the skin's";
+        ASSERT_EQ(c.before.left, c.place.x) << c.what;
+        ASSERT_EQ(c.before.top, c.place.y) << c.what;
+    }
+    ASSERT_EQ(skinOpenFile(std::wstring(L"" WORDMERE_DEFAULT_SKIN L"/variant.gvf").c_str()), 1);
+    pump(200);
+    for (const Case &c : cases) {
+        const RECT after = placeIn(c.window, c.parent);
+        EXPECT_EQ(after.left, c.place.x) << c.what;
+        EXPECT_EQ(after.top, c.place.y) << c.what;
+        EXPECT_EQ(after.right - after.left, std::max<LONG>(c.before.right - c.before.left, least.cx)) << c.what;
+        // (The skin's least tracking height, the pieces' at top and bottom + 2, holds too.)
+        const LONG track = d.pieces[kPieceTopLeft].height() + d.pieces[kPieceBottomLeft].height() + 2;
+        EXPECT_EQ(after.bottom - after.top, std::max(least.cy, track)) << c.what;
+    }
 }
 
 }  // namespace
