@@ -519,6 +519,12 @@ std::wstring lowered(std::wstring s) {
     return s;
 }
 
+// What the browse list showed when browsehold left it.
+std::wstring& heldView() {
+    static std::wstring shown;
+    return shown;
+}
+
 // Scrolls the list by SB_ code and waits until it has handled it (its text is asked after).
 void scrollList(HWND list, int code) {
     send(list, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
@@ -536,8 +542,12 @@ int phaseBrowseHold(const std::wstring& word, const std::wstring& any) {
     for (int i = 0; i < 3; ++i) scrollList(list, SB_PAGEDOWN);
     const std::wstring after = firstWordOf(textOf(list));
     check(lowered(after) > lowered(before), L"paging down browses on from " + before + L" to " + after);
+    heldView() = textOf(list);
     return failures;
 }
+
+// The first line of a list's text, for messages.
+std::wstring firstLineOf(const std::wstring& shown) { return shown.substr(0, shown.find_first_of(L"\r\n")); }
 
 // scrollafter WORD: after the modules were loaded again, the browse list still answers lines,
 // pages, the thumb, keys and the wheel with words of the modules loaded now (at or after WORD),
@@ -546,6 +556,12 @@ int phaseScrollAfter(const std::wstring& word) {
     HWND frame = frameWindow();
     HWND list = mainListWindow();
     if (!frame || !list) return check(false, L"the main window and its list found"), failures;
+    // The reload keeps the user's place: the list shows what it showed when it was paged.
+    if (heldView().empty())
+        check(false, L"browsehold ran before scrollafter in the same batch");
+    else
+        check(textOf(list) == heldView(), L"the reloaded list stays where it was paged to: " +
+                                              firstLineOf(heldView()) + L" | now " + firstLineOf(textOf(list)));
     Responsiveness watch{frame};
     const int codes[] = {SB_LINEDOWN, SB_PAGEDOWN, SB_PAGEDOWN, SB_LINEUP, SB_PAGEUP, SB_LINEDOWN};
     for (int code : codes) {

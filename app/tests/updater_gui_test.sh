@@ -6,7 +6,7 @@
 # one and says so when it cannot reach the version file; a missing module list is reported; the module download dialog tells installed, up to
 # date and updatable modules apart; a stalled download is cancelled without a trace; two
 # modules are downloaded and looked up in without a restart, and a browse list paged before
-# the download scrolls on over the reloaded modules; a cut-short installer is not
+# the download stays where it was and scrolls on over the reloaded modules; a cut-short installer is not
 # run; a complete one is handed over with "/VERYSILENT". The window answers WM_PING_INSTANCE
 # throughout.
 # Usage: updater_gui_test.sh BIN_DIR ARTIFACT_DIR SAMPLE_MODULES REQUIRED FAKE_INSTALLER
@@ -133,7 +133,7 @@ driver pair 1 3 0
 flush_driver
 same_modules "after the cancelled download"
 
-echo "== two modules downloaded and used without a restart, a browse list scrolled after the reload"
+echo "== two modules downloaded and used without a restart, a browse list kept in place and scrolled after the reload"
 oracle() { python3 "$here/app/tests/freedict_translations.py" /usr/share/dictd "$1" "$2"; }
 module_list "$site/files/english-spanish.lxd"
 driver browsehold house "$(oracle eng-fra house)"

@@ -163,6 +163,8 @@ void LXListBox::copyFrom(const LXListBox &o)
     m_searchString = o.m_searchString;
     m_searchedLanguage = o.m_searchedLanguage;
     m_moduleGeneration = o.m_moduleGeneration;
+    m_keptPlace = o.m_keptPlace;
+    m_hasKeptPlace = o.m_hasKeptPlace;
     m_texts = o.m_texts;
     m_positions = o.m_positions;
     m_nRegexMatches = o.m_nRegexMatches;
@@ -212,6 +214,8 @@ void LXListBox::clear()
     m_searchString = lxstring(LXEncodingUtf8);
     m_searchedLanguage = LXLanguageNone;
     m_moduleGeneration = 0;
+    m_keptPlace = BrowsePlace();
+    m_hasKeptPlace = false;
     m_texts.clear();
     m_positions.clear();
     m_nRegexMatches = 0;
@@ -268,16 +272,97 @@ void LXListBox::followModuleSet()
         return;
     m_moduleGeneration = m_dataManager->getModuleSetGeneration();
     const bool searched = !m_positions.empty() || !m_searchString.empty();
+    // A browse list stays where the user scrolled it, a stem list as far down as it was.
+    BrowsePlace place;
+    bool browsed = browsePlace(place);
+    if (!browsed && m_hasKeptPlace && m_searchType == Browse) {
+        place = m_keptPlace;
+        browsed = true;
+    }
+    m_hasKeptPlace = false;
+    const int32_t scrolled = !bufferEmpty() && !m_topVisible.isAtEnd() ? m_topVisible->y - m_buffer.begin()->y : 0;
     dropPositions();
     if (m_searchType == RegexSearch) {
         // The stepped search cannot go on in modules that are gone.
         m_regexCancelled = true;
         fillScreenBuffer();
+    } else if (browsed) {
+        browseTo(place);
+        // Between the modules' closing and their loading again (a download) nothing is
+        // there to show: the place waits for them.
+        if (m_positions.empty()) {
+            m_keptPlace = place;
+            m_hasKeptPlace = true;
+        }
     } else if (searched) {
         find(m_searchString, m_searchedLanguage);
+        if (m_searchType == StemSearch && scrolled > 0)
+            scrollScreenBuffer(scrolled);
     } else {
         fillScreenBuffer();
     }
+}
+
+bool LXListBox::browsePlace(BrowsePlace &place)
+{
+    if (m_searchType != Browse || bufferEmpty() || m_topVisible.isAtEnd())
+        return false;
+    // The top result is the last one that starts at or before the top visible cell.
+    uint32_t index = 0;
+    bool started = false;
+    int32_t resultTop = 0;
+    for (CellIt c = m_buffer.begin(); !c.isAtEnd(); ++c) {
+        if (c->flags & LXLCellFirst) {
+            if (started)
+                ++index;
+            started = true;
+            resultTop = c->y;
+        }
+        if (sameNode(c, m_topVisible))
+            break;
+    }
+    // The positions' terms are copies the iterators own: read, they touch no module.
+    LXListIterator<LXDMIterator> p = m_positions.begin();
+    uint32_t sameHeadword = 0;
+    for (uint32_t k = 0; k < index && !p.isAtEnd(); ++k, ++p) {
+        LXListIterator<LXDMIterator> next = p;
+        ++next;
+        sameHeadword = !next.isAtEnd() && (*next)->getHeadword() == (*p)->getHeadword() ? sameHeadword + 1 : 0;
+    }
+    if (p.isAtEnd() || (*p)->getHeadword().empty())
+        return false;
+    place.headword = (*p)->getHeadword();
+    place.termOfHeadword = sameHeadword;
+    place.offset = m_topVisible->y - resultTop;
+    return true;
+}
+
+void LXListBox::browseTo(const BrowsePlace &place)
+{
+    m_positions.clear();
+    m_texts.clear();
+    LXDMIterator it;
+    m_dataManager->find(place.headword, m_searchedLanguage, getOtherLanguage(m_searchedLanguage), m_product, it);
+    if (it.isAtEnd())
+        --it;
+    for (uint32_t k = 0; k < place.termOfHeadword && !it.isAtEnd(); ++k) {
+        LXDMIterator next = it;
+        ++next;
+        if (next.isAtEnd() || next->getHeadword() != place.headword)
+            break;
+        it = next;
+    }
+    if (!it.isAtEnd()) {
+        m_positions.push_back(it);
+        lxstring t;
+        displayText(it, t);
+        m_texts.push_back(t);
+    }
+    clearScreenBuffer();
+    clearSelection();
+    fillScreenBuffer();
+    if (place.offset > 0)
+        scrollScreenBuffer(place.offset);
 }
 
 void LXListBox::setRect(const LXLRectangle &rect)
@@ -363,6 +448,7 @@ void LXListBox::setLanguages(LXLanguage search, LXLanguage translation, uint32_t
     m_translationLanguage = translation;
     m_product = product;
     m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+    m_hasKeptPlace = false;
     dropPositions();
     if (redraw) {
         resetScrollBar();
@@ -396,6 +482,7 @@ void LXListBox::find(const lxstring &text, LXLanguage language)
     if (!positionsCurrent())
         dropPositions();
     m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+    m_hasKeptPlace = false;
     m_searchedLanguage = language;
     m_positions.clear();
     m_texts.clear();

@@ -238,6 +238,16 @@ private:
     bool bufferEmpty() const { return m_buffer.begin().isAtEnd(); }
     bool positionsCurrent() const;
     void dropPositions();
+    // Where the user has scrolled a browse list to, told by the model's own copies (never by
+    // reading a module): the headword of the top result shown, which of that headword's
+    // terms it is, and how many pixels of it lie above the top.
+    struct BrowsePlace {
+        lxstring headword;
+        uint32_t termOfHeadword = 0;
+        int32_t offset = 0;
+    };
+    bool browsePlace(BrowsePlace &place);
+    void browseTo(const BrowsePlace &place);
 
     LXLRectangle m_rect;
     int32_t m_lineHeight;
@@ -256,6 +266,10 @@ private:
     lxstring m_searchString;
     LXLanguage m_searchedLanguage;   // the language find searched in
     uint32_t m_moduleGeneration;     // the data manager's module set the positions belong to
+    // A browse place that a module set without this pair could not show: taken up again when
+    // the pair's modules are back, until the next search.
+    BrowsePlace m_keptPlace;
+    bool m_hasKeptPlace;
     LXList<lxstring> m_texts;
     LXList<LXDMIterator> m_positions;
     int32_t m_nRegexMatches;

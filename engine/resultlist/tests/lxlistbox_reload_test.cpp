@@ -86,13 +86,59 @@ TEST_F(ListReloadTest, BrowseListScrollsPagesAndHitTestsAfterTheModulesAreLoaded
     for (int i = 0; i < 3; ++i)
         r->handleScrollEvent(LXLEventPageDown, 0);
     r->handleScrollEvent(LXLEventPageUp, 0);
-    ASSERT_NE(visible(), "");
+    r->handleScrollEvent(LXLEventLineDown, 0);
+    const std::string before = visible();
+    ASSERT_NE(before, "");
+    ASSERT_EQ(before.find("house"), std::string::npos) << before;
 
-    ASSERT_TRUE(scan({"english-french"}));
-    // Painted again, the list shows the reloaded module's words, browsing from the word.
+    // As a module download does it: the modules closed and the list told, which then has
+    // nothing to show; then the modules loaded again and the list told again.
+    dm->clear();
+    r->followModuleSet();
     r->refresh();
-    EXPECT_EQ(visible().rfind("house", 0), 0u) << visible();
+    ASSERT_TRUE(scan({"english-french"}));
+    r->followModuleSet();
+    // Painted again, the list shows the reloaded module's words where the user had scrolled
+    // to, not back at the searched word.
+    r->refresh();
+    EXPECT_EQ(visible(), before);
     EXPECT_EQ(r->getSearchType(), LXListBox::Browse);
+    exercise();
+}
+
+TEST_F(ListReloadTest, BrowseListKeepsItsPlaceWhileItsModulesAreAwayUntilTheNextSearch)
+{
+    if (!r)
+        return;
+    r->setSearchType(LXListBox::Browse);
+    r->find(u8("garden"), LXEnglish);
+    r->refresh();
+    r->handleScrollEvent(LXLEventPageDown, 0);
+    const std::string before = visible();
+    ASSERT_NE(before, "");
+
+    // Another pair's module joins: this pair's list is the same, at the same place.
+    ASSERT_TRUE(scan({"english-french", "english-german"}));
+    r->refresh();
+    EXPECT_EQ(visible(), before);
+
+    // This pair's modules gone: nothing of them is shown, however the list is scrolled.
+    ASSERT_TRUE(scan({"english-german"}));
+    r->refresh();
+    EXPECT_EQ(visible().find("gasoline"), std::string::npos) << visible();
+    exercise();
+    // Back: the list is where the user left it.
+    ASSERT_TRUE(scan({"english-french"}));
+    r->refresh();
+    EXPECT_EQ(visible(), before);
+
+    // A new search forgets the place: gone and back, the list shows the new word.
+    r->find(u8("garden"), LXEnglish);
+    ASSERT_TRUE(scan({}));
+    r->refresh();
+    ASSERT_TRUE(scan({"english-french"}));
+    r->refresh();
+    EXPECT_EQ(visible().rfind("garden", 0), 0u) << visible();
     exercise();
 }
 
