@@ -12,11 +12,31 @@ void FwCmdUI::setCheck(bool on) {
     handled_ = true;
 }
 
+namespace {
+
+// The words of a menu text: without the key name after a tab, the mnemonic marks ("&&" is an
+// ampersand) and the ellipsis that says a dialog follows.
+std::wstring menuWords(const std::wstring& text) {
+    std::wstring words;
+    const std::wstring name = text.substr(0, text.find(L'\t'));
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == L'&' && ++i >= name.size()) break;
+        words += name[i];
+    }
+    while (words.size() >= 3 && words.compare(words.size() - 3, 3, L"...") == 0) words.resize(words.size() - 3);
+    return words;
+}
+
+}  // namespace
+
 void FwCmdUI::setText(const std::wstring& text) {
-    // Keep the key name after a tab, if the item had one.
     wchar_t old[256] = L"";
     GetMenuStringW(menu_, index_, old, 256, MF_BYPOSITION);
     std::wstring o = old, t = text;
+    // The same words keep the item's mnemonic and ellipsis.
+    if (t.find(L'&') == std::wstring::npos && t.find(L'\t') == std::wstring::npos && !t.empty() && menuWords(o) == t)
+        t = o.substr(0, o.find(L'\t'));
+    // Keep the key name after a tab, if the item had one.
     size_t tab = o.find(L'\t');
     if (tab != std::wstring::npos && t.find(L'\t') == std::wstring::npos) t += o.substr(tab);
     MENUITEMINFOW mi{};

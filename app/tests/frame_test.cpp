@@ -353,6 +353,37 @@ TEST_F(FrameWindow, MenusAreFreedWhenTheWindowHoldsNone) {
     EXPECT_TRUE(IsMenu(last));
 }
 
+// Opening a menu brings its items up to date: Preferences and Exit take their words from the
+// string table and keep the menu's mnemonic and the ellipsis of a command that opens a dialog,
+// in every interface language.
+TEST_F(FrameWindow, UpdatedMenuItemsKeepTheirMnemonicAndEllipsis) {
+    const auto textOf = [](HMENU m, UINT id) {
+        wchar_t buf[128] = L"";
+        GetMenuStringW(m, id, buf, 128, MF_BYCOMMAND);
+        return std::wstring(buf);
+    };
+    for (int language = 1; language <= 6; ++language) {
+        SCOPED_TRACE(language);
+        frame.applyInterfaceLanguage(language);
+        HMENU bar = GetMenu(frame.hwnd());
+        ASSERT_TRUE(IsMenu(bar));
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            SendMessageW(frame.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(bar, i)), MAKELPARAM(i, 0));
+        HMENU resource = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(frameMenuResource(language)));
+        ASSERT_TRUE(resource);
+        for (UINT id : {ID_PREFERENCES, ID_APP_EXIT_CMD}) {
+            EXPECT_FALSE(textOf(resource, id).empty()) << id;
+            EXPECT_EQ(textOf(bar, id), textOf(resource, id)) << id;
+        }
+        if (language == 1) {
+            EXPECT_EQ(textOf(bar, ID_PREFERENCES), L"&Preferences...");
+            EXPECT_EQ(textOf(bar, ID_APP_EXIT_CMD), L"E&xit");
+        }
+        DestroyMenu(resource);
+    }
+    frame.applyInterfaceLanguage(1);
+}
+
 TEST_F(FrameWindow, StatusBarPrompts) {
     auto prompt = [&](UINT id, UINT flags) {
         SendMessageW(frame.hwnd(), WM_MENUSELECT, MAKEWPARAM(id, flags), reinterpret_cast<LPARAM>(GetMenu(frame.hwnd())));
