@@ -62,6 +62,9 @@ using input_script::pump;
 using input_script::scaled;
 using input_script::waitFor;
 
+// A blinking caret may differ between two shots.
+constexpr int kCaretPixels = 40;
+
 RECT rectOf(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
@@ -69,6 +72,23 @@ RECT rectOf(HWND w) {
 }
 
 POINT centreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The pixels of a window that a full repaint of it and its children changes: what it left
+// stale on the screen. The shot is kept when any are found.
+int stalePixels(HWND w, const char* name) {
+    pump(500);
+    const Screenshot shown;
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump(500);
+    const Screenshot repainted;
+    const RECT r = rectOf(w);
+    int stale = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (shown.at(x, y) != repainted.at(x, y)) ++stale;
+    if (stale > kCaretPixels) shown.save(WORDMERE_SKIN_ARTIFACTS, name);
+    return stale;
+}
 
 // The client area's top left in screen coordinates.
 POINT clientOrigin(HWND w) {
@@ -779,11 +799,20 @@ TEST_F(ProgramLooks, MenuBarRunsTheProgramsMenusWrapsAndFollowsTheLanguage) {
     EXPECT_GT(model.items().back().rect.top, model.items().front().rect.top) << "the last item is on the first row";
     EXPECT_EQ(narrow.right - narrow.left, kMinTrackWidth) << "the frame's minimum width does not hold under the skin";
     EXPECT_GT(clientOrigin(frame).y - rectOf(frame).top, clientTop) << "the top border did not grow";
+    EXPECT_LE(stalePixels(frame, "menu-bar-wrapped"), kCaretPixels) << "the frame is not painted as its new layout";
     SetWindowPos(frame, nullptr, 0, 0, 500, 440, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(waitFor([&] { return model.barRect().height() == oneRow; })) << "the bar stayed wrapped";
+    // Widened, nothing of the second row is left on the screen.
+    EXPECT_LE(stalePixels(frame, "menu-bar-widened"), kCaretPixels) << "a stale row after widening";
+    // Narrow again, the wrapped bar goes back to one row with the English menu.
+    SetWindowPos(frame, nullptr, 0, 0, 120, 440, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_TRUE(waitFor([&] { return model.barRect().height() > oneRow; })) << "the bar did not wrap again";
+    pump(300);
     skinned_.frame.applyInterfaceLanguage(1);
     ASSERT_FALSE(model.items().empty());
     EXPECT_TRUE(model.items()[0].entry.text == u"&File");
+    EXPECT_TRUE(waitFor([&] { return model.barRect().height() == oneRow; })) << "the English bar wraps at the minimum width";
+    EXPECT_LE(stalePixels(frame, "menu-bar-language"), kCaretPixels) << "a stale row after the language switch";
 }
 
 // Dragging the skinned frame's caption moves it and the program keeps the new place (run first

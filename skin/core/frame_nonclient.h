@@ -37,6 +37,14 @@ public:
     // coordinates; empty without a bar).
     FramePieces currentPieces() const;
     SkinRect menuBarRect() const { return menuBarRect_; }
+    // Whether the menu bar took another height (more or fewer rows) since last asked: the
+    // client area moved, and what the window showed there is stale.
+    bool takeMenuBarHeightChange()
+    {
+        const bool changed = menuBarHeightChanged_;
+        menuBarHeightChanged_ = false;
+        return changed;
+    }
     bool rightToLeft() const;
     // Asked at each layout: whether the menu bar shows the buttons of a maximised MDI child.
     void setMdiButtonsQuery(std::function<bool()> query) { mdiButtons_ = std::move(query); }
@@ -51,6 +59,7 @@ private:
     uint32_t realStyle_;
     FramePieces design_;
     SkinRect menuBarRect_{0, 0, 0, 0};
+    bool menuBarHeightChanged_ = false;
     std::function<bool()> mdiButtons_;
 };
 

@@ -67,6 +67,7 @@ LRESULT FrameNonClient::onNcCalcSize(LPARAM lp)
         menuHeight = [this, mdiButtons](int32_t width) { return menuBar_->heightForWidth(width, mdiButtons); };
     }
     const SkinRect client = frameClientRect(window, borders, menuHeight);
+    const int32_t barHeight = menuBarRect_.height();
     menuBarRect_ = SkinRect{0, 0, 0, 0};
     if (menuBar_ && kind_ == Kind::Frame && client.top > window.top + borders.top) {
         // In window coordinates, and in the layout's own left-to-right terms: a right-to-left
@@ -74,6 +75,7 @@ LRESULT FrameNonClient::onNcCalcSize(LPARAM lp)
         const FrameBorders ltr = frameBorders(design_, false);
         menuBarRect_ = menuBar_->layout(ltr.left, ltr.top, window.width() - ltr.right, mdiButtons);
     }
+    if (menuBarRect_.height() != barHeight) menuBarHeightChanged_ = true;
     proposed = RECT{client.left, client.top, client.right, client.bottom};
     return 0;
 }

@@ -738,6 +738,10 @@ LRESULT FrameSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     }
     case WM_WINDOWPOSCHANGED: {
         const LRESULT r = callPrevious(message, wp, lp);
+        // The bar's rows changed (a narrower or wider frame, another language's menu): the
+        // client area moved under it, so the bar and every child are painted again.
+        if (nonClient_ && nonClient_->takeMenuBarHeightChange() && window_)
+            RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         if (isMdiChild() && window_) SendMessageW(window_, WM_NCPAINT, 1, 0);
         if (!isMdiChild() && window_ && !(GetWindowLongW(window_, GWL_STYLE) & WS_CHILD)) {
             followZoomedState();
