@@ -403,6 +403,19 @@ void LXListBox::setCaption(int32_t index, const lxstring &text)
     const lxstring old = m_captions[index];
     m_captions[index] = text;
     m_captions[index].setEncoding(LXEncodingUtf8);
+    if (old == m_captions[index])
+        return;
+    // Caption 0 alone in an empty list, and the status line that ends a regular-expression
+    // list, were laid out in the old words: laid out again, where the list was scrolled to.
+    const bool regexStatus = index >= CaptionRegexFinished && m_searchType == RegexSearch;
+    if ((index == CaptionEmpty && m_positions.empty()) || regexStatus) {
+        const int32_t scrolled =
+            !bufferEmpty() && !m_topVisible.isAtEnd() ? m_topVisible->y - m_buffer.begin()->y : 0;
+        fillScreenBuffer();
+        if (scrolled > 0)
+            scrollScreenBuffer(scrolled);
+        return;
+    }
     // The not-found line and the suggestions are texts of the results, made from their
     // captions when the search ran: a new caption (another interface language) remakes them,
     // so that the list does not keep the old language's words beside the new.

@@ -334,6 +334,29 @@ TEST_F(ListBoxOnModule, EmptyStemSearchShowsCaptionZero)
     EXPECT_FALSE(r->scrollScreenBuffer(10));
 }
 
+// The interface language changes while the list is empty or shows a regular-expression
+// list's status line: the line shows the new words at once.
+TEST_F(ListBoxOnModule, NewCaptionsRelayTheEmptyListAndTheStatusLine)
+{
+    r->setSearchType(LXListBox::StemSearch);
+    r->find(u8(""), LXEnglish);
+    r->setCaption(0, u8("Tapez un mot"));
+    EXPECT_EQ(r->text(), "4:Tapez un mot\n");
+
+    r->setSearchType(LXListBox::RegexSearch);
+    r->find(u8("catastroph*"), LXEnglish);
+    for (int steps = 0; steps < 100000 && r->continueRegexSearch(); ++steps) {
+    }
+    ASSERT_EQ(r->lines().back(), "20:Search finished");
+    const size_t results = r->lines().size();
+    r->setCaption(4, u8("Recherche terminée"));
+    EXPECT_EQ(r->lines().back(), "20:Recherche terminée");
+    EXPECT_EQ(r->lines().size(), results);
+    // Results shown, caption 0 changes nothing.
+    r->setCaption(0, u8("Type a word"));
+    EXPECT_EQ(r->lines().size(), results);
+}
+
 TEST_F(ListBoxOnModule, RegexSearchSteppedToItsEnd)
 {
     r->setSearchType(LXListBox::RegexSearch);
