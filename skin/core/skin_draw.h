@@ -86,7 +86,7 @@ bool skinDrawPicture(const SkinRepository *repository, HDC dc, const RECT &targe
 bool skinDrawNineGrid(const SkinRepository *repository, HDC dc, const RECT &target, const SkinNineGrid &grid,
                       COLORREF color, int fill, bool mirror);
 // Drawn into a bitmap of the target's size filled with color, then put on dc with color as
-// the transparent key.
+// the transparent key (in the picture's own form: a 16-bit picture's key without the low bits).
 void skinDrawKeyedPicture(const SkinRepository *repository, HDC dc, const RECT &target, const SkinPicture &picture,
                           COLORREF color);
 void skinDrawKeyedNineGrid(const SkinRepository *repository, HDC dc, const RECT &target, const SkinNineGrid &grid,

@@ -324,21 +324,30 @@ void drawKeyed(HDC dc, const RECT &target, COLORREF color, Draw draw)
     skinTransparentBlitDC(dc, target.left, target.top, width, height, memory.dc(), 0, 0, width, height, color);
 }
 
+// The key colour as the named picture's pixels show it once drawn: a 16-bit picture keeps only
+// the top bits of each channel, so its key pixels read as the key with the low bits cleared.
+COLORREF pictureKey(const SkinRepository *repository, const char *image, COLORREF key)
+{
+    return repository != nullptr ? key & repository->imageKeyMask(image) : key;
+}
+
 }  // namespace
 
 void skinDrawKeyedPicture(const SkinRepository *repository, HDC dc, const RECT &target, const SkinPicture &picture,
                           COLORREF color)
 {
-    drawKeyed(dc, target, color, [&](HDC memory, const RECT &local) {
-        skinDrawPicture(repository, memory, local, picture, color, kSkinNoFill, false);
+    const COLORREF key = pictureKey(repository, picture.image, color);
+    drawKeyed(dc, target, key, [&](HDC memory, const RECT &local) {
+        skinDrawPicture(repository, memory, local, picture, key, kSkinNoFill, false);
     });
 }
 
 void skinDrawKeyedNineGrid(const SkinRepository *repository, HDC dc, const RECT &target, const SkinNineGrid &grid,
                            COLORREF color, bool mirror)
 {
-    drawKeyed(dc, target, color, [&](HDC memory, const RECT &local) {
-        skinDrawNineGrid(repository, memory, local, grid, color, kSkinNoFill, mirror);
+    const COLORREF key = pictureKey(repository, grid.image, color);
+    drawKeyed(dc, target, key, [&](HDC memory, const RECT &local) {
+        skinDrawNineGrid(repository, memory, local, grid, key, kSkinNoFill, mirror);
     });
 }
 

@@ -3,7 +3,8 @@
 
     skinc.py DESCRIPTION PICTURES -o skin.gvf [--body BODY] [--normalized TEXT] [--partial]
 
-Every *.bmp of PICTURES (24-bit, 40-byte header) becomes an image named by its file name
+Every *.bmp of PICTURES (24-bit, or 16-bit plain or with bit fields; 40-byte header)
+becomes an image named by its file name
 without ".bmp". The output is the expanded length and the body compressed with LZO1X; it is the
 same for the same input. --body also writes the expanded body, --normalized the description
 with every field spelled out in the engine's canonical form (what the engine's dump prints for
@@ -325,9 +326,12 @@ def load_pictures(compiler, folder):
         if len(data) < 54 or data[:2] != b"BM" or struct.unpack_from("<I", data, 14)[0] != 40:
             compiler.error(f"picture {entry}", "is not a BMP with a 40-byte header")
             continue
-        width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-        if bits != 24 or width <= 0 or height == 0:
-            compiler.error(f"picture {entry}", "must be a 24-bit BMP")
+        width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+        # 24 bits a pixel, or 16 (plain 5-5-5, or bit fields, whose masks follow the header).
+        plain = compression == 0
+        sixteen = bits == 16 and (plain or (compression == 3 and len(data) >= 54 + 12))
+        if not ((bits == 24 and plain) or sixteen) or width <= 0 or height == 0:
+            compiler.error(f"picture {entry}", "must be a 24-bit or 16-bit BMP")
             continue
         images[name] = (width, abs(height), data)
     return images

@@ -1037,3 +1037,48 @@ TEST_F(SkinnedFrame, CaptionIconButtonShowsTheWindowIcon)
     UnregisterClassW(L"WordmereIconFrameTest", iconModule);
     FreeLibrary(iconModule);
 }
+
+// A skin whose pictures are 16-bit (5-6-5; the default skin's pictures written again) shapes a
+// frame as the same skin in 24 bits does: the key colour's pixels of its frame pictures are
+// holes in the window region (the rounded top corners), and on the screen the corner shows what
+// lies under the frame; the caption shows the picture's colour in 5-6-5 form, and a caption
+// button, drawn keyed, shows the caption around its glyph, not the key colour.
+TEST_F(SkinnedFrame, SixteenBitPicturesKeepTheirKeyColourOut)
+{
+    const FrameWndDefinition &d = skinFrame("MainFrame");
+    const auto *close = dynamic_cast<const AreaDefinition *>(d.findChild("Close"));
+    ASSERT_NE(close, nullptr);
+    const int left = 200, top = 150, width = 400, height = 260;
+    const COLORREF under = Screenshot().at(left, top);
+    FrameState state;
+    HWND frame = keep(makeFrame(&state, left, top, width, height));
+    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
+    ShowWindow(frame, SW_SHOW);
+    activate(frame);
+    HRGN shaped = CreateRectRgn(0, 0, 0, 0), sixteen = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return GetWindowRgn(frame, shaped) == COMPLEXREGION; })) << "the 24-bit skin shaped nothing";
+    ASSERT_EQ(skinOpenFile(std::wstring(L"" WORDMERE_DEFAULT_SKIN L"/sixteen.gvf").c_str()), 1)
+        << "the 16-bit skin (build/.../skin/sixteen.gvf) is missing";
+    pump(300);
+    EXPECT_NE(GetWindowRgn(frame, sixteen), ERROR);
+    EXPECT_TRUE(EqualRgn(shaped, sixteen)) << "the 16-bit skin cuts another region than the 24-bit one";
+    EXPECT_FALSE(PtInRegion(sixteen, 0, 0)) << "the key colour's corner pixel is in the region";
+    EXPECT_TRUE(PtInRegion(sixteen, width / 2, 3));
+    DeleteObject(shaped);
+    DeleteObject(sixteen);
+
+    // A 5-6-5 pixel is read as each channel's top bits with zeros below them.
+    const COLORREF caption = kCaption & RGB(0xF8, 0xFC, 0xF8);
+    const int shift = width - d.referenceWidth();
+    // The close button's picture is the key colour at its (2, 2).
+    const POINT aroundGlyph{close->rect.left + shift + 2, close->rect.top + 2};
+    const bool looks = waitFor([&] {
+        Screenshot shot;
+        return shot.at(left + width / 2, top + 3) == caption && shot.at(left + aroundGlyph.x, top + aroundGlyph.y) == caption;
+    });
+    Screenshot shot;
+    shot.save(WORDMERE_FRAME_ARTIFACTS, "sixteen-bit");
+    EXPECT_TRUE(looks) << "caption " << hex(shot.at(left + width / 2, top + 3)) << ", beside the close glyph "
+                       << hex(shot.at(left + aroundGlyph.x, top + aroundGlyph.y)) << ", not " << hex(caption);
+    EXPECT_EQ(hex(shot.at(left, top)), hex(under)) << "the corner outside the region";
+}

@@ -96,7 +96,12 @@ class Compile(unittest.TestCase):
         os.remove(os.path.join(self.pictures, "spare.bmp"))
         write_bmp(os.path.join(self.pictures, "deep.bmp"), 4, 4, bits=32)
         errors, rc, _, _ = self.run_compiler(GOOD)
-        self.assertTrue(any("24-bit" in e for e in errors), errors)
+        self.assertTrue(any("24-bit or 16-bit" in e for e in errors), errors)
+        os.remove(os.path.join(self.pictures, "deep.bmp"))
+        # A 16-bit picture is taken as it is.
+        write_bmp(os.path.join(self.pictures, "pic.bmp"), 8, 8, bits=16)
+        errors, rc, _, _ = self.run_compiler(GOOD)
+        self.assertEqual((errors, rc), ([], 0))
 
     def test_the_program_objects_are_insisted_on(self):
         errors, rc, _, _ = self.run_compiler(GOOD, partial=False)
