@@ -189,6 +189,31 @@ FrameMinMax mdiChildMinMax(const FramePieces &design, SkinSize parentClient)
     return m;
 }
 
+SkinPoint minimisedSlot(const SkinRect &workArea, SkinSize size, SkinSize pitch, int32_t arrange,
+                        const std::function<bool(const SkinRect &)> &taken)
+{
+    namespace a = minimised_arrange;
+    pitch.width = std::max(pitch.width, std::max<int32_t>(size.width, 1));
+    pitch.height = std::max(pitch.height, std::max<int32_t>(size.height, 1));
+    const bool right = (arrange & a::kRight) != 0, top = (arrange & a::kTop) != 0;
+    const bool vertical = (arrange & a::kVertical) != 0;
+    const int32_t columns = std::max<int32_t>(1, workArea.width() / pitch.width);
+    const int32_t rows = std::max<int32_t>(1, workArea.height() / pitch.height);
+    const int32_t along = vertical ? rows : columns, across = vertical ? columns : rows;
+    const auto slot = [&](int32_t i) {
+        const int32_t column = vertical ? i / along : i % along, row = vertical ? i % along : i / along;
+        const int32_t x = right ? workArea.right - (column + 1) * pitch.width : workArea.left + column * pitch.width;
+        const int32_t y = top ? workArea.top + row * pitch.height : workArea.bottom - (row + 1) * pitch.height;
+        // Within its slot the window keeps to the slot's side of the starting corner.
+        return SkinPoint{right ? x + pitch.width - size.width : x, top ? y : y + pitch.height - size.height};
+    };
+    for (int32_t i = 0; i < along * across; ++i) {
+        const SkinPoint p = slot(i);
+        if (!taken || !taken(SkinRect{p.x, p.y, p.x + size.width, p.y + size.height})) return p;
+    }
+    return slot(0);
+}
+
 FrameMinMax mergeMinMax(const FrameMinMax &ours, const FrameMinMax &theirs)
 {
     FrameMinMax m = ours;

@@ -124,6 +124,22 @@ FrameMinMax mdiChildMinMax(const FramePieces &design, SkinSize parentClient);
 // its minimum tracking size where larger.
 FrameMinMax mergeMinMax(const FrameMinMax &ours, const FrameMinMax &theirs);
 
+// Where a minimised window stands when nothing else shows it (no task bar): the platform's
+// arrangement of minimised windows over the work area. `arrange` is the platform's arrangement
+// word: its low two bits name the corner the row starts at (0 bottom-left, 1 bottom-right,
+// 2 top-left, 3 top-right), bit 4 sends the row up or down away from that edge instead of along
+// it, and a full row or column goes on in the next. Slots are `pitch` apart; the window, of
+// `size`, takes the first slot that `taken` leaves free (the first slot when all are taken).
+namespace minimised_arrange {
+constexpr int32_t kStartMask = 3;
+constexpr int32_t kRight = 1;   // a start corner on the right
+constexpr int32_t kTop = 2;     // a start corner at the top
+constexpr int32_t kVertical = 4;
+constexpr int32_t kHidden = 8;  // a task bar shows minimised windows: the system parks them out of sight
+}  // namespace minimised_arrange
+SkinPoint minimisedSlot(const SkinRect &workArea, SkinSize size, SkinSize pitch, int32_t arrange,
+                        const std::function<bool(const SkinRect &)> &taken);
+
 // The rectangle of a caption-text part for a window of `window` size against the definition's
 // reference size: anchored left and right it widens, right only it moves, likewise top and
 // bottom; otherwise it keeps its design position.

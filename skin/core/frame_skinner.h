@@ -14,6 +14,7 @@
 
 #include "frame_nonclient.h"
 #include "menu_bar_element.h"
+#include "minimised_caption.h"
 #include "skin_draw.h"
 #include "window_skinner.h"
 
@@ -85,6 +86,10 @@ protected:
     LRESULT onNcMouseMove(WPARAM wp, LPARAM lp);
     LRESULT onPartTimer(WPARAM id);
     void showSystemMenu();
+    // The composed frame (borders, caption, parts) for the window's current size.
+    void composeFrame(HDC dc, SkinSize size, bool withMenuBar);
+    // Called at each non-client paint, before the frame is painted.
+    virtual void onFramePaint() {}
     // The client background from the skin (picture 4 over the third colour).
     void buildBackground();
     void dropBackground();
@@ -108,7 +113,7 @@ protected:
     uint32_t cachedMenuVersion_ = 0;
 };
 
-class FrameSkinner : public FramedSkinner {
+class FrameSkinner : public FramedSkinner, private MinimisedCaptionOwner {
 public:
     FrameSkinner();
     ~FrameSkinner() override;
@@ -124,12 +129,17 @@ protected:
 
 private:
     bool paintsBackground() const override;
+    void onFramePaint() override;
+    void paintMinimised(HDC dc) override;
+    bool minimisedMouse(UINT message, POINT framePoint) override;
+    HRGN minimisedRegion() override;
     void adoptWindowMenu();
     void rebuildFrameNonClient();
     void skinMdiClient();
     bool isMdiChild() const;
     // Keep the system's own window (the X window under Wine) in step with a top-level frame's
-    // maximised and minimised states where no window manager would change it.
+    // maximised and minimised states where no window manager would change it; a minimised frame
+    // that nothing shows is put where the system puts minimised windows without a task bar.
     void followZoomedState();
     void followIconicState();
     RECT zoomedMdiChildRect();
@@ -141,6 +151,8 @@ private:
     bool givingMenuBack_ = false;
     // Minimised out of sight: the window region is empty.
     bool regionEmptied_ = false;
+    // Minimised out of sight with no task bar to show it: its caption stands on the screen.
+    std::unique_ptr<MinimisedCaption> minimisedCaption_;
     // While maximised the window's style lacks the caption bits (given back on leaving it).
     bool captionHidden_ = false;
     bool followingState_ = false;

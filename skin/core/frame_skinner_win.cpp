@@ -269,6 +269,7 @@ LRESULT FramedSkinner::onNcPaint(WPARAM wp)
     }
     (void)wp;
     layoutParts();
+    onFramePaint();
     HDC windowDC = GetWindowDC(window_);
     if (windowDC == nullptr) return 0;
     MenuBarElement *bar = menuBar();
@@ -286,16 +287,7 @@ LRESULT FramedSkinner::onNcPaint(WPARAM wp)
                 frameDirty_ = false;
                 cachedActive_ = active_;
                 cachedMenuVersion_ = menuVersion;
-                if (iconicPicture) {
-                    const RECT whole{0, 0, size.width, size.height};
-                    skinDrawNineGrid(d->owner(), dc, whole, frameIconicGrid(*d, active_), framePieceFill(*d, active_),
-                                     kSkinFill, false);
-                    drawCaptionText(dc, active_);
-                } else {
-                    drawFrame(dc, active_);
-                }
-                for (auto &part : parts_) part->paint(dc);
-                if (!iconicPicture && bar) bar->paint(dc);
+                composeFrame(dc, size, true);
             }
             const RECT client = clientInWindow(window_);
             const SkinRect clientRect{client.left, client.top, client.right, client.bottom};
@@ -308,6 +300,24 @@ LRESULT FramedSkinner::onNcPaint(WPARAM wp)
     }
     ReleaseDC(window_, windowDC);
     return 0;
+}
+
+void FramedSkinner::composeFrame(HDC dc, SkinSize size, bool withMenuBar)
+{
+    const BorderedDefinition *d = bordered();
+    if (d == nullptr) return;
+    const bool iconicPicture = IsIconic(window_) && d->iconicActive.isSet();
+    if (iconicPicture) {
+        const RECT whole{0, 0, size.width, size.height};
+        skinDrawNineGrid(d->owner(), dc, whole, frameIconicGrid(*d, active_), framePieceFill(*d, active_), kSkinFill,
+                         false);
+        drawCaptionText(dc, active_);
+    } else {
+        drawFrame(dc, active_);
+    }
+    for (auto &part : parts_) part->paint(dc);
+    MenuBarElement *bar = menuBar();
+    if (withMenuBar && !iconicPicture && bar) bar->paint(dc);
 }
 
 LRESULT FramedSkinner::onNcActivate(WPARAM wp, LPARAM lp)
@@ -630,6 +640,7 @@ void FrameSkinner::detach()
         for (size_t i = 0; i < parts_.size(); ++i) KillTimer(window, kCaptionButtonTimerBase + i);
         KillTimer(window, kMenuBarHoverTimer);
     }
+    minimisedCaption_.reset();
     if (mdiClient_ && IsWindow(mdiClient_)) SkinManager::instance().detachWindow(mdiClient_, false);
     mdiClient_ = nullptr;
     givingMenuBack_ = true;
@@ -697,6 +708,7 @@ LRESULT FrameSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
             MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&r), 2);
             SendMessageW(parent, WM_SKIN_MDI_CHILD_GONE, 0, reinterpret_cast<LPARAM>(&r));
         }
+        minimisedCaption_.reset();
         // The window is destroyed with its menu; the bar no longer takes it.
         HMENU menu = menuBar_ ? menuBar_->menu() : nullptr;
         if (menuBar_) menuBar_->setMenu(nullptr);
@@ -820,23 +832,122 @@ RECT FrameSkinner::zoomedMdiChildRect()
 //   pass on while the style says maximised), and the caption bits leave the style until the
 //   frame is restored: the system then never takes the window for one that a window manager
 //   failed to maximise (which it would restore at once);
-// - minimised out of sight (the system's place for minimised windows when a task bar shows
-//   them), the window's region is emptied, so that nothing of it stays on the screen; the
-//   next frame paint after the restore shapes it again.
-// Under a window manager these steps change nothing that it would not do.
+// - minimised, the system parks the window out of sight (where a task bar or the window manager
+//   would show it) and keeps it there until it is restored; the window's region is emptied, so
+//   that nothing of its old picture stays on the screen. When no task bar shows on the screen,
+//   the frame's minimised caption stands in for it where the system puts minimised windows
+//   without one (the arrangement of minimised windows over the work area, from its bottom-left
+//   corner by default), so that the user can bring the window back: its restore button, a
+//   double click, or its system menu (a click or a right click).
+// Under a window manager the first steps change nothing that it would not do; the minimised
+// caption then stands beside the window manager's own way back.
+namespace {
+
+bool taskBarShown()
+{
+    HWND bar = FindWindowW(L"Shell_TrayWnd", nullptr);
+    RECT r{};
+    return bar != nullptr && IsWindowVisible(bar) && GetWindowRect(bar, &r) && !IsRectEmpty(&r);
+}
+
+struct MinimisedSearch {
+    HWND self;
+    RECT slot;
+    bool taken;
+};
+
+// Another minimised window, or another frame's minimised caption, in the slot.
+BOOL CALLBACK findMinimisedAt(HWND w, LPARAM lp)
+{
+    auto *search = reinterpret_cast<MinimisedSearch *>(lp);
+    if (w == search->self || !IsWindowVisible(w)) return TRUE;
+    wchar_t cls[64] = L"";
+    GetClassNameW(w, cls, 64);
+    RECT r{}, common{};
+    if ((IsIconic(w) || lstrcmpW(cls, kMinimisedCaptionClass) == 0) && GetWindowRect(w, &r) &&
+        IntersectRect(&common, &r, &search->slot)) {
+        search->taken = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The place of a minimised window of `size` on the monitor of its restored place.
+POINT minimisedPlace(HWND window, SIZE size)
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromRect(&placement.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &w = monitor.rcWork;
+    MINIMIZEDMETRICS metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETMINIMIZEDMETRICS, sizeof metrics, &metrics, 0);
+    const SkinSize pitch{std::max<int32_t>(GetSystemMetrics(SM_CXMINSPACING), size.cx),
+                         std::max<int32_t>(GetSystemMetrics(SM_CYMINSPACING), size.cy)};
+    const SkinPoint at = minimisedSlot(SkinRect{w.left, w.top, w.right, w.bottom}, SkinSize{size.cx, size.cy}, pitch,
+                                       metrics.iArrange, [window](const SkinRect &slot) {
+                                           MinimisedSearch search{window, RECT{slot.left, slot.top, slot.right, slot.bottom},
+                                                                  false};
+                                           EnumWindows(findMinimisedAt, reinterpret_cast<LPARAM>(&search));
+                                           return search.taken;
+                                       });
+    return POINT{at.x, at.y};
+}
+
+}  // namespace
+
 void FrameSkinner::followIconicState()
 {
     RECT r{};
     GetWindowRect(window_, &r);
-    const bool hide = IsIconic(window_) && MonitorFromRect(&r, MONITOR_DEFAULTTONULL) == nullptr;
-    if (hide == regionEmptied_) return;
-    regionEmptied_ = hide;
-    laidOut_ = SkinSize{-1, -1};
-    if (!hide) return;
-    if (region_ != nullptr) DeleteObject(region_);
-    region_ = CreateRectRgn(0, 0, 0, 0);
-    SetWindowRgn(window_, CreateRectRgn(0, 0, 0, 0), FALSE);
+    const bool parked = IsIconic(window_) && MonitorFromRect(&r, MONITOR_DEFAULTTONULL) == nullptr;
+    if (parked != regionEmptied_) {
+        regionEmptied_ = parked;
+        laidOut_ = SkinSize{-1, -1};
+        if (parked) {
+            if (region_ != nullptr) DeleteObject(region_);
+            region_ = CreateRectRgn(0, 0, 0, 0);
+            SetWindowRgn(window_, CreateRectRgn(0, 0, 0, 0), FALSE);
+        }
+    }
+    // A hidden minimised frame (taken to the notification area, say) shows nowhere.
+    if (!parked || !IsWindowVisible(window_) || taskBarShown()) {
+        minimisedCaption_.reset();
+        return;
+    }
+    if (minimisedCaption_) return;
+    const SIZE size{r.right - r.left, r.bottom - r.top};
+    MinimisedCaptionOwner &owner = *this;
+    minimisedCaption_ = std::make_unique<MinimisedCaption>(window_, owner);
+    if (!minimisedCaption_->show(minimisedPlace(window_, size), size)) minimisedCaption_.reset();
 }
+
+void FrameSkinner::onFramePaint()
+{
+    if (minimisedCaption_) minimisedCaption_->repaint();
+}
+
+void FrameSkinner::paintMinimised(HDC dc)
+{
+    layoutParts();
+    const SkinSize size = windowSize();
+    MemoryDC picture(dc, size.width, size.height);
+    if (!picture.isValid()) return;
+    composeFrame(picture.dc(), size, false);
+    BitBlt(dc, 0, 0, size.width, size.height, picture.dc(), 0, 0, SRCCOPY);
+}
+
+bool FrameSkinner::minimisedMouse(UINT message, POINT p)
+{
+    if (window_ == nullptr || definition_ == nullptr) return false;
+    layoutParts();
+    return partsMouse(message, SkinPoint{p.x, p.y});
+}
+
+HRGN FrameSkinner::minimisedRegion() { return window_ != nullptr ? windowRegion() : nullptr; }
 
 void FrameSkinner::followZoomedState()
 {

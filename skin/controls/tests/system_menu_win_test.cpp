@@ -2,8 +2,9 @@
 // "Icon" caption button) opens the window's system menu in the engine's skinned menu, driven by
 // real input from a thread of its own while the test's thread runs the menu's loop. The menu is
 // checked on the screen (its frame picture's border, the disabled and the enabled items' text
-// colours in their rows), its Minimise, Restore and Close commands are chosen and seen to act,
-// and the window's own system menu is left as it was.
+// colours in their rows), its Minimise, Restore and Close commands are chosen and seen to act
+// (Restore from the menu that a click on the minimised caption opens), and the window's own
+// system menu is left as it was.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,27 @@ int positionOf(HMENU menu, UINT command)
     return -1;
 }
 
+BOOL CALLBACK findMinimisedCaption(HWND w, LPARAM lp)
+{
+    wchar_t cls[64] = L"";
+    GetClassNameW(w, cls, 64);
+    if (lstrcmpW(cls, kMinimisedCaptionClass) != 0 || !IsWindowVisible(w)) return TRUE;
+    GetWindowRect(w, reinterpret_cast<RECT *>(lp));
+    return FALSE;
+}
+
+// Where the minimised frame shows: itself where the system placed it on the screen, else the
+// minimised caption that stands in for it.
+bool minimisedShownAt(HWND frame, RECT &shown)
+{
+    if (!IsIconic(frame)) return false;
+    GetWindowRect(frame, &shown);
+    if (MonitorFromRect(&shown, MONITOR_DEFAULTTONULL) != nullptr) return true;
+    SetRectEmpty(&shown);
+    EnumThreadWindows(GetCurrentThreadId(), findMinimisedCaption, reinterpret_cast<LPARAM>(&shown));
+    return !IsRectEmpty(&shown);
+}
+
 class SystemMenu : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,6 +131,9 @@ protected:
         const auto *icon = dynamic_cast<const AreaDefinition *>(d->findChild("Icon"));
         ASSERT_NE(icon, nullptr) << "the default skin's main frame has no window-icon button";
         iconCentre_ = POINT{(icon->rect.left + icon->rect.right) / 2, (icon->rect.top + icon->rect.bottom) / 2};
+        const auto *caption = dynamic_cast<const AreaDefinition *>(d->findChild("Caption"));
+        ASSERT_NE(caption, nullptr);
+        captionLeft_ = caption->rect.left;
     }
     void TearDown() override
     {
@@ -125,6 +150,7 @@ protected:
 
     HWND frame_ = nullptr;
     POINT iconCentre_{};
+    int captionLeft_ = 0;
 };
 
 // Clicks the item at `position` of the menu shown at `menu` with `count` items.
@@ -190,17 +216,23 @@ TEST_F(SystemMenu, TheIconButtonOpensTheSkinnedSystemMenuAndItsCommandsAct)
     EXPECT_TRUE(waitFor([&] { return IsIconic(frame_) != FALSE; }, 10000)) << "Minimise chosen";
     EXPECT_EQ(statesOf(own), ownStates) << "the window's own system menu changed";
 
-    // Minimised: Restore is offered and restores the window.
+    // Minimised: a click on the minimised caption (the frame where the system shows it, else the
+    // caption that stands in for it) opens the menu again; Restore is offered and restores the
+    // window.
+    RECT minimised{};
+    ASSERT_TRUE(waitFor([&] { return minimisedShownAt(frame_, minimised); }, 10000))
+        << "the minimised window shows nowhere on the screen";
     bool reopened = false;
     {
+        const POINT caption{minimised.left + captionLeft_ + 8, (minimised.top + minimised.bottom) / 2};
         InputScript input([&] {
+            click(caption.x, caption.y);
             reopened = pollFor([&] { return shownMenus(thread).size() == 1; });
             if (reopened) clickItem(shownMenus(thread)[0], count, restore);
         });
-        PostMessageW(frame_, WM_SKIN_SHOW_SYSTEM_MENU, 1, 0);
         ASSERT_TRUE(input.finish());
     }
-    ASSERT_TRUE(reopened);
+    ASSERT_TRUE(reopened) << "no skinned menu after a click on the minimised caption";
     EXPECT_TRUE(waitFor([&] { return !IsIconic(frame_); }, 10000)) << "Restore chosen";
     SetForegroundWindow(frame_);
     waitFor([&] { return GetActiveWindow() == frame_; }, 3000);

@@ -222,6 +222,48 @@ TEST(FrameGeometry, MinMaxInformationAndTheWindowsOwnAnswer)
     EXPECT_EQ(child.maxPosition.y, -20);
 }
 
+TEST(FrameGeometry, MinimisedWindowsArrangedFromTheCornerTheSystemNames)
+{
+    // A work area below a 30-pixel bar; slots of 160 x 24 for a minimised caption of 154 x 20.
+    const SkinRect work{0, 30, 1000, 730};
+    const SkinSize size{154, 20}, pitch{160, 24};
+    const auto none = [](const SkinRect &) { return false; };
+    struct Case {
+        int32_t arrange;
+        SkinPoint first;   // the first slot
+        SkinPoint second;  // the next one when the first is taken
+    } cases[] = {
+        {0, {0, 710}, {160, 710}},                   // bottom-left, to the right
+        {minimised_arrange::kVertical, {0, 710}, {0, 686}},  // bottom-left, upwards
+        {1, {846, 710}, {686, 710}},                 // bottom-right, to the left
+        {2, {0, 30}, {160, 30}},                     // top-left, to the right
+        {3 | minimised_arrange::kVertical, {846, 30}, {846, 54}},  // top-right, downwards
+        {minimised_arrange::kHidden, {0, 710}, {160, 710}},  // the hidden bit does not move the row
+    };
+    for (const Case &c : cases) {
+        const SkinPoint first = minimisedSlot(work, size, pitch, c.arrange, none);
+        EXPECT_EQ(first.x, c.first.x) << c.arrange;
+        EXPECT_EQ(first.y, c.first.y) << c.arrange;
+        const SkinRect taken{c.first.x, c.first.y, c.first.x + size.width, c.first.y + size.height};
+        const SkinPoint second =
+            minimisedSlot(work, size, pitch, c.arrange, [&](const SkinRect &r) { return r == taken; });
+        EXPECT_EQ(second.x, c.second.x) << c.arrange;
+        EXPECT_EQ(second.y, c.second.y) << c.arrange;
+    }
+    // A full bottom row goes on in the row above it; with every slot taken, the first.
+    const SkinPoint aboveRow =
+        minimisedSlot(work, size, pitch, 0, [](const SkinRect &r) { return r.bottom == 730; });
+    EXPECT_EQ(aboveRow.x, 0);
+    EXPECT_EQ(aboveRow.y, 686);
+    const SkinPoint full = minimisedSlot(work, size, pitch, 0, [](const SkinRect &) { return true; });
+    EXPECT_EQ(full.x, 0);
+    EXPECT_EQ(full.y, 710);
+    // A work area smaller than one slot still has that one slot.
+    const SkinPoint tiny = minimisedSlot(SkinRect{0, 0, 100, 10}, size, pitch, 0, none);
+    EXPECT_EQ(tiny.x, 0);
+    EXPECT_EQ(tiny.y, 10 - 24 + 4);
+}
+
 TEST(FrameGeometry, CaptionTextAnchoringAndHitCodes)
 {
     CaptionStaticDefinition part;

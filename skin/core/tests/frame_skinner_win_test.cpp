@@ -407,11 +407,38 @@ TEST_F(SkinnedFrame, MenuBarOpensItsSubmenuAndRunsTheCommand)
     pump(300);
 }
 
+// Where the minimised frame shows: the frame itself where the system placed it on the screen (a
+// desktop without a task bar), else the minimised caption that stands in for it.
+BOOL CALLBACK findMinimisedCaption(HWND w, LPARAM lp)
+{
+    wchar_t cls[64] = L"";
+    GetClassNameW(w, cls, 64);
+    if (lstrcmpW(cls, kMinimisedCaptionClass) != 0 || !IsWindowVisible(w)) return TRUE;
+    GetWindowRect(w, reinterpret_cast<RECT *>(lp));
+    return FALSE;
+}
+
+bool minimisedCaptionShown(RECT &shown)
+{
+    SetRectEmpty(&shown);
+    EnumThreadWindows(GetCurrentThreadId(), findMinimisedCaption, reinterpret_cast<LPARAM>(&shown));
+    return !IsRectEmpty(&shown);
+}
+
+bool minimisedShownAt(HWND frame, RECT &shown)
+{
+    if (!IsIconic(frame)) return false;
+    GetWindowRect(frame, &shown);
+    return MonitorFromRect(&shown, MONITOR_DEFAULTTONULL) != nullptr || minimisedCaptionShown(shown);
+}
+
 // Under Wine a top-level window is maximised and minimised by the X window manager; the test
 // display has none, so what the X server shows is checked: maximised, the frame covers the whole
 // work area (its bottom-right border at the area's corner) and stays maximised; restored, it is
-// back at its place and size; minimised, nothing of it stays on the screen, and restored again it
-// shows at its place.
+// back at its place and size; minimised, nothing of it stays at its place and its minimised
+// caption shows at the work area's bottom-left corner (where the system puts minimised windows
+// when no task bar shows them); that caption's restore button and a double click on it restore the
+// frame at its place.
 TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
 {
     const FrameWndDefinition &d = skinFrame("MainFrame");
@@ -458,17 +485,57 @@ TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
     EXPECT_TRUE(waitFor([&] { return Screenshot().at(work.right - 120, work.top + 3) != kCaption; }, kSizeChange))
         << "the maximised frame's caption stays on the screen";
 
-    activate(frame);
-    clickButton("Minimize");
-    ASSERT_TRUE(waitFor([&] { return IsIconic(frame) != FALSE; }, kSizeChange))
-        << "minimise; system commands seen:" << state.systemCommandsSeen();
-    EXPECT_TRUE(waitFor([&] { return !captionShownAt(normal); }, kSizeChange))
-        << "the minimised frame's caption stays on the screen";
+    // A point of the minimised frame, in window coordinates, where it shows on the screen.
+    const auto minimise = [&](RECT &shown) {
+        activate(frame);
+        clickButton("Minimize");
+        ASSERT_TRUE(waitFor([&] { return IsIconic(frame) != FALSE; }, kSizeChange))
+            << "minimise; system commands seen:" << state.systemCommandsSeen();
+        EXPECT_TRUE(waitFor([&] { return !captionShownAt(normal); }, kSizeChange))
+            << "the frame's old picture stays on the screen";
+        ASSERT_TRUE(waitFor([&] { return minimisedShownAt(frame, shown); }, kSizeChange))
+            << "the minimised frame shows nowhere on the screen";
+        EXPECT_EQ(shown.left, work.left) << "the minimised caption at the work area's left";
+        EXPECT_EQ(shown.bottom, work.bottom) << "the minimised caption at the work area's bottom";
+        EXPECT_TRUE(waitFor([&] { return captionShownAt(shown); }, kSizeChange))
+            << "the minimised caption as the X server shows it: " << hex(Screenshot().at(shown.left + 40, shown.top + 3));
+    };
+    const auto restoredAtItsPlace = [&](const char *how) {
+        ASSERT_TRUE(waitFor([&] { return !IsIconic(frame); }, kSizeChange)) << how;
+        EXPECT_TRUE(placeIs(normal)) << how;
+        EXPECT_TRUE(waitFor([&] { return captionShownAt(normal); }, kSizeChange)) << "restored from minimised: " << how;
+        RECT gone{};
+        EXPECT_TRUE(waitFor([&] { return !minimisedCaptionShown(gone); }, kSizeChange))
+            << "the minimised caption stays after the restore";
+    };
+    RECT shown{};
+    minimise(shown);
+    if (HasFatalFailure()) return;
     Screenshot().save(WORDMERE_FRAME_ARTIFACTS, "frame-minimised");
-    ShowWindow(frame, SW_RESTORE);
-    ASSERT_TRUE(waitFor([&] { return !IsIconic(frame); }, kSizeChange));
-    EXPECT_TRUE(placeIs(normal));
-    EXPECT_TRUE(waitFor([&] { return captionShownAt(normal); }, kSizeChange)) << "restored from minimised";
+    {
+        // The minimised frame's minimise button restores it; the caption has the frame's
+        // minimised size, so the button stands where the frame's own layout puts it.
+        RECT parked{};
+        GetWindowRect(frame, &parked);
+        const POINT centre = buttonCentre(frame, d, "Minimize");
+        const POINT onScreen{shown.left + centre.x - parked.left, shown.top + centre.y - parked.top};
+        InputScript input([&] { click(onScreen.x, onScreen.y); });
+        ASSERT_TRUE(input.finish());
+    }
+    restoredAtItsPlace("the minimised caption's restore button");
+    minimise(shown);
+    if (HasFatalFailure()) return;
+    {
+        const auto *caption = dynamic_cast<const AreaDefinition *>(d.findChild("Caption"));
+        ASSERT_NE(caption, nullptr);
+        const POINT text{shown.left + caption->rect.left + 8, (shown.top + shown.bottom) / 2};
+        InputScript input([&] {
+            click(text.x, text.y);
+            click(text.x, text.y);
+        });
+        ASSERT_TRUE(input.finish());
+    }
+    restoredAtItsPlace("a double click on the minimised caption");
     activate(frame);
     clickButton("Close");
     EXPECT_TRUE(waitFor([&] { return !IsWindow(frame); })) << "close; system commands seen:" << state.systemCommandsSeen();
