@@ -1,9 +1,12 @@
 // Where the time from Go to the painted list goes, measured inside the program's own
-// windows under Wine: the whole Go (search, layout, drawing and the view's bookkeeping),
-// and each part alone on the main list: the engine's look-up, the layout of the results
-// into character cells, the GDI drawing of the cells, and a full repaint through WM_PAINT.
-// The driver of the GUI test times the same Go from another process; the difference is
-// the cost of the messages between the processes.
+// windows under Wine, skinned as the program starts them: the whole Go (search, layout,
+// drawing and the view's bookkeeping); the same Go taken step by step as the view runs it,
+// whose sum should leave little of the whole unaccounted for; the parts of those steps on the
+// main list (the engine's look-up, the layout of the results into character cells, the GDI
+// drawing of the cells, the scroll bar, a line's scroll and a full repaint through WM_PAINT);
+// and what a user feels with "typing searches" on: a key pressed in the search box, to the
+// list painted. The driver of the GUI test times the same Go from another process; the
+// difference is the cost of the messages between the processes.
 //
 // Usage: wordmere_gopaint_bench DATA_FOLDER [ROUNDS]   (DATA_FOLDER holds dictionaries/)
 #include "bench_app.h"
@@ -16,7 +19,10 @@
 #include "lxframe.h"
 #include "lxview.h"
 #include "lxwinlistbox.h"
+#include "options.h"
+#include "hotkeywnd.h"
 #include "settings.h"
+#include "skin_interface.h"
 #include <commctrl.h>
 #include <ole2.h>
 #include <algorithm>
@@ -37,19 +43,44 @@ const wchar_t* const kWords[] = {L"house", L"water", L"dog",   L"cat",   L"tree"
 constexpr int kGoButton = 1003;
 constexpr int kSearchCombo = 1001;
 
+constexpr int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // The median of `rounds` runs over the words; `step` gets each word's index.
 double medianMs(int rounds, const std::function<void(int)>& step) {
     std::vector<double> ms;
-    const int n = static_cast<int>(sizeof kWords / sizeof kWords[0]);
     for (int r = 0; r < rounds; ++r)
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < kWordCount; ++i) {
             double t0 = nowMs();
             step(i);
             ms.push_back(nowMs() - t0);
         }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return median(ms);
 }
+
+// Steps run one after the other for each word, each timed alone: the median of each.
+struct Step {
+    const wchar_t* what;
+    std::function<void(int)> run;
+    std::vector<double> ms;
+};
+
+void timeSteps(int rounds, std::vector<Step>& steps) {
+    for (int r = 0; r < rounds; ++r)
+        for (int i = 0; i < kWordCount; ++i)
+            for (Step& s : steps) {
+                double t0 = nowMs();
+                s.run(i);
+                s.ms.push_back(nowMs() - t0);
+            }
+}
+
+// Everything the windows have left to paint, painted now.
+void paintPending(HWND frame) { RedrawWindow(frame, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 }  // namespace
 
@@ -61,6 +92,7 @@ int wmain(int argc, wchar_t** argv) {
     const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 10;
     LXApp app;
     bench::startProgram(app);
+    LXApp::startSkinEngine(GetModuleHandleW(nullptr));
 
     LXDataManager* dm = LXDataManager::create(&LXCreateConjugationEngine);
     LXDoc doc(dm, argv[1]);
@@ -75,16 +107,19 @@ int wmain(int argc, wchar_t** argv) {
     if (!frame.createMainFrame() || !view.createView(frame.hwnd(), dm)) return 1;
     frame.setView(view.hwnd());
     view.initialUpdate();
+    LXApp::skinMainWindows(frame.hwnd());
     view.selectLanguagePair(LXEnglish, LXFrench);
     view.setSearchMode(SearchMode::Standard);
     MoveWindow(frame.hwnd(), 0, 0, 720, 540, TRUE);
     ShowWindow(frame.hwnd(), SW_SHOWNOACTIVATE);
     frame.recalcLayout();
     pump();
+    paintPending(frame.hwnd());
 
     JListBox* list = view.mainList();
     LXWinListBox* model = list->model();
     HWND combo = GetDlgItem(view.hwnd(), kSearchCombo), go = GetDlgItem(view.hwnd(), kGoButton);
+    HWND lw = list->hwnd();
     auto engineWord = [](int i) {
         lxstring s;
         toEngineString(kWords[i], s);
@@ -96,18 +131,32 @@ int wmain(int argc, wchar_t** argv) {
     double whole = medianMs(rounds, [&](int i) {
         SetWindowTextW(combo, kWords[i]);
         SendMessageW(view.hwnd(), WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED), reinterpret_cast<LPARAM>(go));
-        RedrawWindow(list->hwnd(), nullptr, nullptr, RDW_UPDATENOW);
+        RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW);
     });
-    // The steps of the view's search, one by one.
-    double listSearch = medianMs(rounds, [&](int i) { list->search(kWords[i], LXListBox::StemSearch); });
-    double refresh = medianMs(rounds, [&](int i) {
-        list->search(kWords[i], LXListBox::StemSearch);
-        list->refresh();
-    }) - listSearch;
-    double history = medianMs(rounds, [&](int i) {
-        SetWindowTextW(combo, kWords[i]);
-        view.recordHistory(nullptr);
-    });
+    // The view's search taken step by step, in the order it runs them (Standard mode).
+    std::vector<Step> steps = {
+        {L"search box text set", [&](int i) { SetWindowTextW(combo, kWords[i]); }, {}},
+        {L"list search (look-up, layout, focus)", [&](int i) { list->search(kWords[i], LXListBox::StemSearch); }, {}},
+        {L"scroll bar set", [&](int) { model->resetScrollBar(); }, {}},
+        {L"list drawn", [&](int) { model->draw(true); }, {}},
+        {L"top result selected and announced", [&](int) { list->selectTopResult(); }, {}},
+        {L"history recorded (box and buttons)", [&](int) { view.recordHistory(nullptr); }, {}},
+        {L"pending paint of the list", [&](int) { RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW); }, {}},
+    };
+    timeSteps(rounds, steps);
+    double sum = 0;
+    for (Step& s : steps) sum += median(s.ms);
+    // What a Go leaves the other windows to paint (the search box, the toolbar, the frame).
+    std::vector<Step> goThenRest = {
+        {L"Go", [&](int i) {
+             SetWindowTextW(combo, kWords[i]);
+             SendMessageW(view.hwnd(), WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED), reinterpret_cast<LPARAM>(go));
+             RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW);
+         }, {}},
+        {L"the other windows painted", [&](int) { paintPending(frame.hwnd()); }, {}},
+    };
+    timeSteps(rounds, goThenRest);
+    const double othersPaint = median(goThenRest[1].ms);
     // The parts of those steps.
     double engine = medianMs(rounds, [&](int i) {
         LXDMIterator it;
@@ -119,41 +168,69 @@ int wmain(int argc, wchar_t** argv) {
         model->fillScreenBuffer();
     });
     double draw = medianMs(rounds, [&](int) { model->draw(true); });
-    HWND lw = list->hwnd();
     double scrollBar = medianMs(rounds, [&](int i) {
         int32_t v, mn, mx, pg;
         model->getScrollBarInfo(v, mn, mx, pg);
         model->setScrollBarInfo(i % 2 ? mn : mx, mn, mx, pg);  // end to end: the thumb moves
     });
-    // A line down and up again, as the arrow keys and the wheel scroll.
+    // A line down and up again, as the wheel and the scroll bar's arrows scroll, to the list painted.
     list->search(kWords[0], LXListBox::StemSearch);
+    list->refresh();
     double lineScroll = medianMs(rounds, [&](int i) {
-        model->handleScrollEvent(i % 2 ? LXLEventLineUp : LXLEventLineDown, 0);
-        model->refresh();
+        SendMessageW(lw, WM_VSCROLL, i % 2 ? SB_LINEUP : SB_LINEDOWN, 0);
+        UpdateWindow(lw);
     });
-    double toolbar = medianMs(rounds, [&](int i) { frame.setHistoryButtons(false, true); });
+    double toolbar = medianMs(rounds, [&](int) { frame.setHistoryButtons(false, true); });
     double repaint = medianMs(rounds, [&](int) {
         InvalidateRect(lw, nullptr, TRUE);
         UpdateWindow(lw);
     });
 
-    auto row = [&](const wchar_t* what, double ms) { wprintf(L"  %-44ls %7.3f ms %6.1f%%\n", what, ms, 100 * ms / whole); };
-    wprintf(L"Go to painted, in-process median %.3f ms (%d rounds of %d words)\n", whole, rounds,
-            static_cast<int>(sizeof kWords / sizeof kWords[0]));
-    wprintf(L" steps of the Go:\n");
-    row(L"list search (engine look-up and layout)", listSearch);
-    row(L"list refresh (scroll bar and drawing)", refresh);
-    row(L"history and toolbar buttons", history);
+    // A key pressed in the search box with "typing searches" on (Browse mode kept, typing not
+    // switched off): the word's last letter typed after the rest, to every window painted.
+    AppOptionFlags = (AppOptionFlags | kOptBrowseMode) & ~static_cast<uint32_t>(kOptNoTypingSearch);
+    view.setSearchMode(SearchMode::Browse);
+    HWND edit = view.searchEdit();
+    std::vector<Step> typing = {
+        {L"the word but its last letter", [&](int i) {
+             std::wstring w = kWords[i];
+             SetWindowTextW(combo, w.substr(0, w.size() - 1).c_str());
+             SendMessageW(edit, EM_SETSEL, w.size() - 1, w.size() - 1);
+             paintPending(frame.hwnd());
+         }, {}},
+        {L"its last letter typed", [&](int i) {
+             const WPARAM letter = kWords[i][wcslen(kWords[i]) - 1];
+             const WPARAM vk = towupper(static_cast<wint_t>(letter));
+             SendMessageW(edit, WM_KEYDOWN, vk, 1);
+             SendMessageW(edit, WM_CHAR, letter, 1);
+             SendMessageW(edit, WM_KEYUP, vk, 0xC0000001);
+             paintPending(frame.hwnd());
+         }, {}},
+    };
+    timeSteps(rounds, typing);
+    const double keyPress = median(typing[1].ms);
+
+    auto row = [&](const wchar_t* what, double ms) { wprintf(L"  %-46ls %7.3f ms %6.1f%%\n", what, ms, 100 * ms / whole); };
+    wprintf(L"Go to painted, in-process median %.3f ms (%d rounds of %d words); %.1f full repaints\n", whole, rounds,
+            kWordCount, whole / repaint);
+    wprintf(L" steps of the Go, one by one as the view runs them:\n");
+    for (Step& s : steps) row(s.what, median(s.ms));
+    row(L"unattributed (the Go less its steps)", whole - sum);
+    wprintf(L" after the Go:\n");
+    row(L"the other windows' queued paints", othersPaint);
     wprintf(L" parts:\n");
     row(L"engine look-up (find and read the term)", engine);
     row(L"layout of the results into cells", layout);
     row(L"GDI drawing of the cells", draw);
-    row(L"scroll bar moved and repainted (Wine)", scrollBar);
+    row(L"scroll bar moved end to end", scrollBar);
     row(L"history buttons set to their state again", toolbar);
-    row(L"a line scrolled (the arrow keys, the wheel)", lineScroll);
+    row(L"a line scrolled, to the list painted", lineScroll);
     row(L"full repaint through WM_PAINT", repaint);
+    wprintf(L"A key press in the search box, typing searches on (Browse), to painted: median %.3f ms; %.1f full "
+            L"repaints\n", keyPress, keyPress / repaint);
     view.destroy();
     frame.destroy();
+    skinShutdown();
     delete dm;
     OleUninitialize();
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\WordmereBench");
