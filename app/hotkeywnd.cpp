@@ -314,6 +314,17 @@ void CHotKeyWnd::refillHistory() {
     SetWindowTextW(box, shown.c_str());
 }
 
+void CHotKeyWnd::historyInserted(const std::wstring& text) {
+    if (HWND box = combo_.hwnd()) SendMessageW(box, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void CHotKeyWnd::newestHistoryReplaced(const std::wstring& text) {
+    HWND box = combo_.hwnd();
+    if (!box) return;
+    if (SendMessageW(box, CB_GETCOUNT, 0, 0) > 0) SendMessageW(box, CB_DELETESTRING, 0, 0);
+    historyInserted(text);
+}
+
 void CHotKeyWnd::setListFont(int tenthsOfPoint, const std::wstring& face) {
     if (!list_) return;
     list_->setFont(tenthsOfPoint, face);

@@ -68,6 +68,10 @@ public:
     void refreshCaptions();
     // The search box's list anew from the shared history (its text stays).
     void refillHistory();
+    // The shared history's newest entry added, or put in place of the newest one: the box's
+    // list follows with that one entry (its text stays).
+    void historyInserted(const std::wstring& text);
+    void newestHistoryReplaced(const std::wstring& text);
     // The result font the user chose in the main view.
     void setListFont(int tenthsOfPoint, const std::wstring& face);
     // Hidden, with the pointer tracking stopped.

@@ -530,6 +530,7 @@ void LXView::recordHistory(const std::wstring* given) {
         SendMessageW(cb, CB_DELETESTRING, 0, 0);
         SendMessageW(cb, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
         SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(newest));
+        if (hotKey_) hotKey_->newestHistoryReplaced(item.text);
     } else if (!item.text.empty() &&
                (given || selected == CB_ERR || (selected == 0 && newest && !sameDictionary(*newest)))) {
         std::wstring keep = searchText();
@@ -541,7 +542,6 @@ void LXView::recordHistory(const std::wstring* given) {
     }
     restoreEditSelection();
     updateHistoryButtons();
-    if (hotKey_) hotKey_->refillHistory();
 }
 
 // At the top of the history, unless the newest entry is the same search; false then.
@@ -558,6 +558,7 @@ bool LXView::insertHistoryItem(const SearchHistoryItem& item) {
     auto* copy = new SearchHistoryItem(item);
     SendMessageW(cb, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(copy->text.c_str()));
     SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(copy));
+    if (hotKey_) hotKey_->historyInserted(copy->text);
     return true;
 }
 
@@ -574,7 +575,6 @@ void LXView::recordPopupSearch(const std::wstring& text, int s, int t, int produ
         if (combo_.hwnd() && searchText() != keep) SetWindowTextW(combo_.hwnd(), keep.c_str());
         updateHistoryButtons();
     }
-    if (hotKey_) hotKey_->refillHistory();
 }
 
 std::vector<std::wstring> LXView::historyTexts() const {

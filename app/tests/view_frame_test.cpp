@@ -249,6 +249,16 @@ TEST_F(ViewInFrame, PopupSharesTheViewsHistory) {
     EXPECT_EQ(boxEntries(popupBox).size(), 28u);
     EXPECT_EQ(boxEntries(viewBox), boxEntries(popupBox));
 
+    // A word picked in Browse mode that only lengthens the newest entry takes its place, in both.
+    view_.setSearchMode(SearchMode::Browse);
+    view_.onListRecordHistory(L"mai");
+    view_.onListRecordHistory(L"main");
+    EXPECT_EQ(boxEntries(popupBox).size(), 29u);
+    EXPECT_EQ(boxEntries(popupBox).front(), L"main");
+    EXPECT_EQ(boxEntries(viewBox), boxEntries(popupBox));
+    EXPECT_EQ(windowText(popupBox), L"mot24");
+    view_.setSearchMode(SearchMode::Standard);
+
     // Clearing the history clears it in both.
     view_.onRoutedCommand(11470);
     EXPECT_TRUE(boxEntries(viewBox).empty());
