@@ -1,5 +1,6 @@
 #include "fwsubclass.h"
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -27,7 +28,40 @@ struct Chain {
     bool dying = false;      // WM_NCDESTROY has been through
 };
 
+// The window's property says whether it has a chain; reading a property is a round trip to
+// the window server under Wine, so the calls made while a message goes down a chain find the
+// chain in a table of the process instead. An entry is made with the chain and goes with it; a
+// window whose entry outlived it (destroyed without its last message reaching us) has no
+// property, and its handle's next window gets a chain of its own.
+SRWLOCK gChainsLock = SRWLOCK_INIT;
+std::unordered_map<HWND, Chain*>& chains() {
+    static auto* table = new std::unordered_map<HWND, Chain*>();  // lives as long as the process
+    return *table;
+}
+
 Chain* chainOf(HWND window) { return static_cast<Chain*>(GetPropW(window, kChainProp)); }
+
+// A window whose messages go down its chain: the chain from the table.
+Chain* liveChainOf(HWND window) {
+    AcquireSRWLockShared(&gChainsLock);
+    auto found = chains().find(window);
+    Chain* c = found == chains().end() ? nullptr : found->second;
+    ReleaseSRWLockShared(&gChainsLock);
+    return c;
+}
+
+void enterChain(HWND window, Chain* c) {
+    AcquireSRWLockExclusive(&gChainsLock);
+    chains()[window] = c;
+    ReleaseSRWLockExclusive(&gChainsLock);
+}
+
+void leaveChain(HWND window, Chain* c) {
+    AcquireSRWLockExclusive(&gChainsLock);
+    auto found = chains().find(window);
+    if (found != chains().end() && found->second == c) chains().erase(found);
+    ReleaseSRWLockExclusive(&gChainsLock);
+}
 
 std::vector<Link>::iterator findLink(Chain& c, FwSubclassProc proc, void* data) {
     return std::find_if(c.links.begin(), c.links.end(),
@@ -48,6 +82,7 @@ bool tidy(HWND window, Chain* c) {
     if (!c->links.empty() || !onTop(window)) return false;
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->original));
     RemovePropW(window, kChainProp);
+    leaveChain(window, c);
     delete c;
     return true;
 }
@@ -66,7 +101,7 @@ LRESULT callNext(HWND window, Chain* c, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK masterProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    Chain* c = chainOf(window);
+    Chain* c = liveChainOf(window);
     if (!c) return DefWindowProcW(window, msg, wp, lp);
     if (c->depth == 0 && !c->dying) {
         WNDPROC original = c->original;
@@ -82,6 +117,7 @@ LRESULT CALLBACK masterProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         // The window is gone once this returns: nothing of the chain is needed any more.
         c->dying = true;
         RemovePropW(window, kChainProp);
+        leaveChain(window, c);
         if (onTop(window)) SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(c->original));
     }
     if (c->dying && c->depth == 0) delete c;
@@ -99,6 +135,7 @@ bool fwAddSubclass(HWND window, FwSubclassProc proc, void* data) {
             delete c;
             return false;
         }
+        enterChain(window, c);
         c->original = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&masterProc)));
     } else if (c->dying || findLink(*c, proc, data) != c->links.end()) {
@@ -124,13 +161,13 @@ bool fwHasSubclass(HWND window, FwSubclassProc proc, void* data) {
 }
 
 LRESULT fwDefSubclassProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-    Chain* c = chainOf(window);
+    Chain* c = liveChainOf(window);
     if (!c || !c->frame) return DefWindowProcW(window, msg, wp, lp);
     return callNext(window, c, msg, wp, lp);
 }
 
 LRESULT fwCallBelow(HWND window, FwSubclassProc proc, void* data, UINT msg, WPARAM wp, LPARAM lp) {
-    Chain* c = window ? chainOf(window) : nullptr;
+    Chain* c = window ? liveChainOf(window) : nullptr;
     if (!c) {
         const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
         return current ? CallWindowProcW(current, window, msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
