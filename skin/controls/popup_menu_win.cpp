@@ -434,12 +434,14 @@ void SkinPopupMenu::paintItem(HDC dc, int index, const RECT &row, Layer layer)
             shortcutSide = DT_LEFT;
             reading = DT_RTLREADING;
         }
+        // The menu is as wide as its widest text's advance; a last letter whose ink reaches past
+        // its advance (the "s" of "ferramentas") is drawn whole, over the free column beside it.
         const MenuTextParts parts = splitMenuText(item.text);
         skinStyledText(dc, effect, text, parts.name.c_str(), static_cast<int>(parts.name.size()),
-                       DT_SINGLELINE | DT_VCENTER | nameSide | reading);
+                       DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | nameSide | reading);
         if (!parts.shortcut.empty()) {
             skinStyledText(dc, effect, text, parts.shortcut.c_str(), static_cast<int>(parts.shortcut.size()),
-                           DT_SINGLELINE | DT_VCENTER | shortcutSide | reading);
+                           DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | shortcutSide | reading);
         }
         return;
     }

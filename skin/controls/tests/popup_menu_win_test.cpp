@@ -6,7 +6,8 @@
 // that need the open menu run from messages the owner gets while the loop runs; the open
 // menu's screenshot is kept and its hot item is probed for the skin picture's colour. While a
 // menu is shown, its owner's top-level window keeps its active caption. A right-to-left owner's
-// menu is mirrored, frame and columns, while its text still reads as written.
+// menu is mirrored, frame and columns, while its text still reads as written. Every item's text
+// is shown whole, its ink on the screen that of the text drawn unclipped.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,11 @@
 #include "control_factory.h"
 #include "popup_menu.h"
 #include "screenshot_win.h"
+#include "skin_definitions.h"
+#include "skin_draw.h"
 #include "skin_interface.h"
+#include "skin_manager.h"
+#include "skin_repository.h"
 #include "skin_test_support.h"
 #include "win_test_support.h"
 
@@ -238,6 +243,82 @@ TEST_F(PopupMenu, HotItemInTheSkinsHighlightAndScreenshot)
     // The highlight picture (20 x 20 at x 20 of menus.bmp) is stretched over the hot item.
     EXPECT_EQ(hot, filePixel(picture, 30, 10));
     EXPECT_EQ(cold, RGB(0xFF, 0xFF, 0xFF)) << "the skin's background fill";
+}
+
+// The ink of a text drawn in black on white with a font, unclipped: the number of pixels that
+// are not white.
+int inkOf(const std::wstring &text, HFONT font)
+{
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 60);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, 600, 60};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT at{10, 10, 590, 50};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    int ink = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 600; ++x)
+            if (GetPixel(dc, x, y) != RGB(0xFF, 0xFF, 0xFF)) ++ink;
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+// Every item's whole text is shown: the ink of each row on the screen is the ink of its text
+// drawn unclipped in the menu's font (the widest item, with a mnemonic, a check mark column
+// and no shortcut, and one with a shortcut).
+TEST_F(PopupMenu, EveryItemsTextIsShownWhole)
+{
+    const std::vector<std::wstring> texts = {L"&Tipo de letra...", L"&Barra de ferramentas", L"&Prefer\u00eancias...",
+                                             L"&Conjugar...\tCtrl+J"};
+    HMENU m = CreatePopupMenu();
+    for (size_t i = 0; i < texts.size(); ++i) AppendMenuW(m, MF_STRING, 101 + i, texts[i].c_str());
+    menus_.push_back(m);
+    SkinRepository *skin = SkinManager::instance().currentSkin();
+    SkinObject *object = skin ? skin->findObjectByType(kSkinPopupMenu) : nullptr;
+    ASSERT_TRUE(object != nullptr && object->type() == kSkinPopupMenu) << "the default skin has no popup menu";
+    HFONT font = skinFontFromRecord(static_cast<PopupMenuDefinition *>(object)->font);
+    ASSERT_NE(font, nullptr);
+    std::vector<int> shown(texts.size(), -1);
+    owner_.probe = [&](UINT) {
+        SkinPopupMenu *open = SkinPopupMenu::current();
+        if (open == nullptr) return;
+        RECT client;
+        GetClientRect(open->window(), &client);
+        const int itemHeight = client.bottom / static_cast<int>(texts.size());
+        HDC dc = GetDC(open->window());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            int ink = 0;
+            for (int y = itemHeight * static_cast<int>(i); y < itemHeight * static_cast<int>(i + 1); ++y)
+                for (int x = 0; x < client.right; ++x)
+                    if (GetPixel(dc, x, y) != RGB(0xFF, 0xFF, 0xFF)) ++ink;
+            shown[i] = ink;
+        }
+        ReleaseDC(open->window(), dc);
+        saveShot(open->window(), "popup-menu-texts.bmp");
+        PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    PostMessageW(window_, kProbe, 0, 0);
+    EXPECT_EQ(show(m, TPM_RETURNCMD), 0);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::wstring name = texts[i], shortcut;
+        const size_t tab = name.find(L'\t');
+        if (tab != std::wstring::npos) {
+            shortcut = name.substr(tab + 1);
+            name.resize(tab);
+        }
+        const int expected = inkOf(name, font) + (shortcut.empty() ? 0 : inkOf(shortcut, font));
+        EXPECT_EQ(shown[i], expected) << "item " << i;
+    }
+    DeleteObject(font);
 }
 
 TEST_F(PopupMenu, QuitMetByTheLoopEndsItAndIsPostedAgain)
