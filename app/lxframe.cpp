@@ -311,6 +311,8 @@ void LXFrame::restorePlacementAndCheckUpdates() {
 }
 
 void LXFrame::setHistoryButtons(bool forwardPossible, bool backPossible) {
+    historyForward_ = forwardPossible;
+    historyBack_ = backPossible;
     if (appOption(kOptReducedFeatures)) return;
     toolBar_.hideButton(ID_HISTORY_FORWARD_GREY, forwardPossible);
     toolBar_.hideButton(ID_HISTORY_FORWARD, !forwardPossible);
@@ -629,6 +631,13 @@ bool LXFrame::onUpdateCommandUI(FwCmdUI& ui) {
     case ID_HISTORY_FORWARD_GREY:
     case ID_HISTORY_BACK_GREY:
         ui.enable(false);
+        return true;
+    // The menu's Back and Forward are enabled as the toolbar's arrows are shown.
+    case ID_HISTORY_FORWARD:
+        ui.enable(historyForward_);
+        return true;
+    case ID_HISTORY_BACK:
+        ui.enable(historyBack_);
         return true;
     }
     return false;

@@ -121,6 +121,8 @@ private:
     HANDLE guard_ = nullptr;
     UINT_PTR conflictTimer_ = 0;
     bool placementValid_ = false;
+    // Whether the view's history has a newer / an older entry to step to.
+    bool historyForward_ = false, historyBack_ = false;
     HIMAGELIST images_ = nullptr;
     // The menu in the interface language, whether the window or a skinned menu bar shows it.
     HMENU menu_ = nullptr;

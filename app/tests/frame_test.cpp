@@ -384,6 +384,30 @@ TEST_F(FrameWindow, UpdatedMenuItemsKeepTheirMnemonicAndEllipsis) {
     frame.applyInterfaceLanguage(1);
 }
 
+// The Edit menu's Back and Forward are enabled as the view's history allows, like the
+// toolbar's arrows.
+TEST_F(FrameWindow, HistoryMenuItemsFollowTheToolbarArrows) {
+    const auto enabled = [&](UINT id) {
+        HMENU bar = GetMenu(frame.hwnd());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            SendMessageW(frame.hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(bar, i)), MAKELPARAM(i, 0));
+        return (GetMenuState(bar, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+    };
+    const auto shown = [&](UINT id) {
+        return SendMessageW(frame.toolBar().hwnd(), TB_ISBUTTONHIDDEN, id, 0) == 0;
+    };
+    const struct {
+        bool forward, back;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        frame.showHistoryButtons(c.forward, c.back);
+        EXPECT_EQ(enabled(ID_HISTORY_FORWARD), c.forward) << c.forward << c.back;
+        EXPECT_EQ(enabled(ID_HISTORY_BACK), c.back) << c.forward << c.back;
+        EXPECT_EQ(shown(ID_HISTORY_FORWARD), c.forward);
+        EXPECT_EQ(shown(ID_HISTORY_BACK), c.back);
+    }
+}
+
 TEST_F(FrameWindow, StatusBarPrompts) {
     auto prompt = [&](UINT id, UINT flags) {
         SendMessageW(frame.hwnd(), WM_MENUSELECT, MAKEWPARAM(id, flags), reinterpret_cast<LPARAM>(GetMenu(frame.hwnd())));
