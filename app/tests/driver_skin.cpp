@@ -1,7 +1,7 @@
 // The driver's phases for the skin of a running wordmere.exe, read from the screen: the result
 // list's scroll bar (the skin's own bar where the platform class gives skinned bars, the
-// system's bar elsewhere) following the keys and the wheel, and the search box's edit and drop
-// list in the skin's colours. The expected bar comes from the skin's scroll picture (the BMP file
+// system's bar elsewhere) following the keys and the wheel, the search box's edit and drop
+// list in the skin's colours, and the main window's skinned system menu and minimised caption. The expected bar comes from the skin's scroll picture (the BMP file
 // the build draws), at places computed from the windows' rectangles.
 #include "driver_skin.h"
 #include "driver_check.h"
@@ -9,6 +9,7 @@
 #include "driver_pixels.h"
 #include <windows.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -310,6 +311,201 @@ int phaseFields(const std::wstring& shot) {
     return failures;
 }
 
+// The system menu's item positions: the program leaves its system menu as the system makes it,
+// so a window of the driver's own has the same items in the same order.
+struct SystemMenuItems {
+    int count = 0, restore = -1, minimise = -1, close = -1;
+};
+
+SystemMenuItems systemMenuItems() {
+    SystemMenuItems items;
+    HWND own = CreateWindowExW(0, L"Static", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    HMENU menu = GetSystemMenu(own, FALSE);
+    items.count = GetMenuItemCount(menu);
+    for (int i = 0; i < items.count; ++i) {
+        const UINT id = GetMenuItemID(menu, i);
+        if (id == SC_RESTORE) items.restore = i;
+        if (id == SC_MINIMIZE) items.minimise = i;
+        if (id == SC_CLOSE) items.close = i;
+    }
+    DestroyWindow(own);
+    return items;
+}
+
+void clickAt(POINT p) {
+    SetCursorPos(p.x, p.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof in[0]);
+}
+
+struct ProcessWindow {
+    DWORD pid;
+    const wchar_t* cls;
+    HWND found;
+};
+
+BOOL CALLBACK findProcessWindowOf(HWND w, LPARAM lp) {
+    auto* f = reinterpret_cast<ProcessWindow*>(lp);
+    DWORD pid = 0;
+    wchar_t cls[64] = L"";
+    GetWindowThreadProcessId(w, &pid);
+    GetClassNameW(w, cls, 64);
+    if (pid != f->pid || !IsWindowVisible(w) || lstrcmpW(cls, f->cls) != 0) return TRUE;
+    f->found = w;
+    return FALSE;
+}
+
+// A visible top-level window of the process with that class, now.
+HWND processWindow(DWORD pid, const wchar_t* cls) {
+    ProcessWindow f{pid, cls, nullptr};
+    EnumWindows(findProcessWindowOf, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// The skinned menu's frame picture (menus.bmp, a 2-pixel border in the default skin's
+// PopupMenu) and its items' text colours (skin/default/skin.txt).
+const int kMenuBorder = 2;
+const COLORREF kMenuText = RGB(0x1E, 0x2A, 0x36), kMenuDisabledText = RGB(0x8A, 0x97, 0xA6);
+// The caption text of the frame (skin/default/skin.txt, the MainFrame's "Caption").
+const COLORREF kCaptionText = RGB(0xFF, 0xFF, 0xFF);
+
+struct ShownMenu {
+    RECT rect{};
+    int itemHeight = 0;
+    bool ok = false;
+    RECT row(int position) const {
+        const int top = rect.top + kMenuBorder + itemHeight * position;
+        return RECT{rect.left + kMenuBorder, top, rect.right - kMenuBorder, top + itemHeight};
+    }
+    POINT centreOf(int position) const {
+        const RECT r = row(position);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+};
+
+// Waits for the skinned menu of the process, checks its frame against the picture and answers
+// its rows.
+ShownMenu shownSystemMenu(DWORD pid, int count, const BmpPixels& frame, const std::wstring& what) {
+    ShownMenu shown;
+    HWND menu = nullptr;
+    waitFor([&] { return (menu = processWindow(pid, L"GlossvanePopupMenuWnd")) != nullptr; }, 5000);
+    check(menu != nullptr, what + L" opens the skinned system menu (GlossvanePopupMenuWnd)");
+    if (!menu) return shown;
+    shown.rect = windowRect(menu);
+    shown.itemHeight = (shown.rect.bottom - shown.rect.top - 2 * kMenuBorder) / std::max(count, 1);
+    const int w = shown.rect.right - shown.rect.left, h = shown.rect.bottom - shown.rect.top;
+    // The frame picture: its corners at the menu's corners, its edges along the menu's sides.
+    const bool framed = waitFor([&] {
+        const ScreenPixels s(shown.rect);
+        return s.at(0, 0) == frame.at(0, 0) && s.at(w - 1, h - 1) == frame.at(19, 19) &&
+               s.at(w - 1, h / 2) == frame.at(19, 10) && s.at(0, h / 2) == frame.at(0, 10);
+    }, 5000);
+    const ScreenPixels s(shown.rect);
+    check(framed, L"the menu's frame from the skin's picture: corner " + colourText(s.at(0, 0)) + L" (picture " +
+                      colourText(frame.at(0, 0)) + L")");
+    shown.ok = framed && shown.itemHeight > 0;
+    return shown;
+}
+
+// Pixels of the colour in the menu's row.
+int rowPixels(const ShownMenu& menu, int position, COLORREF colour) {
+    return ScreenPixels(menu.row(position)).count(colour);
+}
+
+// Where the minimised frame shows on the screen: itself where the system placed it on a monitor,
+// else the minimised caption that stands in for it.
+bool minimisedShownAt(HWND frame, DWORD pid, RECT& shown) {
+    if (!IsIconic(frame)) return false;
+    shown = windowRect(frame);
+    if (MonitorFromRect(&shown, MONITOR_DEFAULTTONULL) != nullptr) return true;
+    HWND standIn = processWindow(pid, L"GlossvaneMinimisedCaption");
+    if (standIn) shown = windowRect(standIn);
+    return standIn != nullptr;
+}
+
+// systemmenu ICON_X ICON_Y CAPTION_X PICTURES SHOT: the window icon at the main window's caption
+// (at ICON_X, ICON_Y of the window) opens the skinned system menu, checked on the screen (the
+// skin's frame picture, Restore drawn disabled and Minimise enabled); Minimise minimises the
+// window, whose minimised caption stays on the screen at the work area's bottom-left corner; a
+// click on that caption (CAPTION_X from its left) opens the menu again, now with Restore
+// enabled, and Restore brings the window back at its place; Close ends the program.
+int phaseSystemMenu(int iconX, int iconY, int captionX, const std::wstring& pictures, const std::wstring& shot) {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    BmpPixels menuFrame;
+    if (!menuFrame.read(pictures + L"\\menus.bmp") || menuFrame.width < 20 || menuFrame.height < 20) {
+        check(false, L"the skin's menu picture " + pictures + L"\\menus.bmp");
+        return failures;
+    }
+    const SystemMenuItems items = systemMenuItems();
+    check(items.restore >= 0 && items.minimise >= 0 && items.close >= 0, L"the system menu's items");
+    if (failures) return failures;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    SetForegroundWindow(frame);
+    waitFor([&] { return GetForegroundWindow() == frame; }, 3000);
+    const RECT normal = windowRect(frame);
+    const POINT icon{normal.left + iconX, normal.top + iconY};
+
+    clickAt(icon);
+    ShownMenu menu = shownSystemMenu(pid, items.count, menuFrame, L"a click on the window icon");
+    if (!menu.ok) return failures;
+    check(std::abs(menu.rect.left - (icon.x + 2)) <= 2, L"the menu at the pointer, 2 pixels right: left " +
+                                                            num(menu.rect.left) + L", pointer " + num(icon.x));
+    const int restoreDisabled = rowPixels(menu, items.restore, kMenuDisabledText),
+              restoreEnabled = rowPixels(menu, items.restore, kMenuText),
+              minimiseEnabled = rowPixels(menu, items.minimise, kMenuText);
+    check(restoreDisabled > 10 && restoreEnabled == 0, L"Restore drawn disabled: " + num(restoreDisabled) +
+                                                           L" pixels in the disabled colour, " + num(restoreEnabled) +
+                                                           L" in the text colour");
+    check(minimiseEnabled > 10, L"Minimize drawn enabled: " + num(minimiseEnabled) + L" pixels in the text colour");
+    ScreenPixels(RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}).save(shot);
+    clickAt(menu.centreOf(items.minimise));
+    check(waitFor([&] { return IsIconic(frame) != FALSE; }, 10000), L"Minimize minimises the window");
+
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT shown{};
+    const bool reachable = waitFor([&] { return minimisedShownAt(frame, pid, shown); }, 10000);
+    check(reachable, L"the minimised window shows on the screen");
+    if (!reachable) return failures;
+    check(shown.left == work.left && shown.bottom == work.bottom,
+          L"the minimised caption at the work area's bottom-left corner: " + num(shown.left) + L"," + num(shown.bottom));
+    const bool captionText = waitFor([&] { return ScreenPixels(shown).count(kCaptionText) > 20; }, 5000);
+    check(captionText, L"the minimised caption shows the window's text in the skin's caption colour");
+
+    clickAt(POINT{shown.left + captionX, (shown.top + shown.bottom) / 2});
+    menu = shownSystemMenu(pid, items.count, menuFrame, L"a click on the minimised caption");
+    if (!menu.ok) return failures;
+    const int restoreNow = rowPixels(menu, items.restore, kMenuText);
+    check(restoreNow > 10, L"Restore drawn enabled for the minimised window: " + num(restoreNow) + L" pixels");
+    clickAt(menu.centreOf(items.restore));
+    check(waitFor([&] { return !IsIconic(frame); }, 10000), L"Restore restores the window");
+    check(waitFor([&] {
+              const RECT now = windowRect(frame);
+              return EqualRect(&normal, &now) != FALSE;
+          }, 10000),
+          L"at its place");
+    check(waitFor([&] { return processWindow(pid, L"GlossvaneMinimisedCaption") == nullptr; }, 10000),
+          L"and the minimised caption goes");
+
+    SetForegroundWindow(frame);
+    waitFor([&] { return GetForegroundWindow() == frame; }, 3000);
+    clickAt(POINT{windowRect(frame).left + iconX, windowRect(frame).top + iconY});
+    menu = shownSystemMenu(pid, items.count, menuFrame, L"the window icon again");
+    if (!menu.ok) return failures;
+    clickAt(menu.centreOf(items.close));
+    check(waitFor([&] { return !IsWindow(frame); }, 10000), L"Close closes the main window");
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    check(process == nullptr || WaitForSingleObject(process, scaledMs(10000)) == WAIT_OBJECT_0, L"and the program ends");
+    if (process) CloseHandle(process);
+    return failures;
+}
+
 }  // namespace
 
 int skinPhase(int argc, wchar_t** argv, bool& known) {
@@ -319,6 +515,8 @@ int skinPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"winversion" && argc > 2) return phaseWinVersion(argv[2]);
     if (phase == L"resultbars" && argc > 6) return phaseResultBars(argv[2], argv[3], _wtoi(argv[4]), argv[5], argv[6]);
     if (phase == L"fields" && argc > 2) return phaseFields(argv[2]);
+    if (phase == L"systemmenu" && argc > 6)
+        return phaseSystemMenu(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), argv[5], argv[6]);
     known = false;
     return 0;
 }

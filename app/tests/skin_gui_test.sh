@@ -4,8 +4,9 @@
 # Windows XP (entry patching) and as Windows 98 (import patching), each set by the driver in
 # the program's AppDefaults key before its start. In each: the result list's bar follows Home,
 # the wheel, Page Down and End (the skin's bar from the skin's pictures, or the system's), and
-# the search box's edit and drop list are in the skin's colours. Screenshots kept in the
-# artifact folder.
+# the search box's edit and drop list are in the skin's colours. Then the main window's window
+# icon opens the skinned system menu, whose Minimize, Restore (from the menu that a click on the
+# minimised caption opens) and Close act. Screenshots kept in the artifact folder.
 # Usage: skin_gui_test.sh BIN_DIR ARTIFACT_DIR SAMPLE_MODULES [REQUIRED]
 set -u
 bin="$(cd "$1" && pwd)"
@@ -72,7 +73,27 @@ for mode in $modes; do
   driver quit
 done
 driver winversion default
+
+# The main window's system menu, opened by the default skin's window icon (its centre and the
+# caption text's left edge read from the skin's source), and the minimised window's caption.
+read -r icon_x icon_y caption_x < <(python3 - "$here/skin/default/skin.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+frame = text[text.index('FrameWnd "MainFrame"'):]
+def rect(name):
+    block = frame[frame.index(name):]
+    return [int(v) for v in re.search(r"rect = (-?\d+) (-?\d+) (-?\d+) (-?\d+)", block).groups()]
+icon, caption = rect('CaptionButton "Icon"'), rect('CaptionStatic "Caption"')
+print((icon[0] + icon[2]) // 2, (icon[1] + icon[3]) // 2, caption[0] + 8)
+PY
+)
+echo "== the system menu of the main window (icon at $icon_x,$icon_y)"
+driver forget
+driver start "$exe" en -
+driver size 520 420
+driver systemmenu "$icon_x" "$icon_y" "$caption_x" "$(win "$pictures")" "$(win "$art")\\system-menu.bmp"
 flush_driver
+[ -s "$art/system-menu.bmp" ] || fail "no screenshot system-menu.bmp"
 for mode in $modes; do
   for shot in bars fields; do
     [ -s "$art/$shot-$mode.bmp" ] || fail "no screenshot $shot-$mode.bmp"
