@@ -92,7 +92,10 @@ HRGN PushButtonSkinner::pushRegion()
     RasterImage picture;
     const bool read = picture.CreateFromHBITMAP(bitmap, nullptr);
     DeleteObject(bitmap);
-    return read ? skinRegionFromPicture(picture, keyColor_) : nullptr;
+    // A 16-bit picture's key pixels read as the key without the low bits its channels lack.
+    const SkinRepository *skin = def->owner();
+    const COLORREF key = skin ? keyColor_ & skin->imageKeyMask(def->looks[kButtonNormal].image.image) : keyColor_;
+    return read ? skinRegionFromPicture(picture, key) : nullptr;
 }
 
 void PushButtonSkinner::updateRegion()

@@ -284,6 +284,12 @@ TEST_F(Harness, PushLooksShapeButtonsByTheKeyColourOfTheirPicture)
     SetWindowLongW(check, GWL_STYLE, GetWindowLongW(check, GWL_STYLE) & ~BS_PUSHLIKE);
     pump();
     EXPECT_FALSE(shapeAt(check, 0, 0).shaped);
+
+    // The same skin with its pictures in 16 bits a pixel (5-6-5) cuts the same corners.
+    ASSERT_EQ(skinOpenFile(std::wstring(L"" WORDMERE_DEFAULT_SKIN L"/sixteen.gvf").c_str()), 1)
+        << "the 16-bit skin (build/.../skin/sixteen.gvf) is missing";
+    pump();
+    expectCornersFollowThePicture(push, "push button of a 16-bit picture");
 }
 
 TEST_F(Harness, GroupBoxShowsTheDialogsBackgroundInsideItsFrame)

@@ -387,7 +387,7 @@ TEST(TemporaryPath, UniqueNameOrTheFolderAndTheName)
 }
 
 // A module's resource written to a file holds exactly its bytes; a missing resource writes no
-// file.
+// file, and a file that cannot be made is a failure.
 TEST(ResourceToFile, WritesTheBytesOrNothing)
 {
     HMODULE module = GetModuleHandleW(nullptr);
@@ -408,6 +408,8 @@ TEST(ResourceToFile, WritesTheBytesOrNothing)
     DeleteFileW(path.c_str());
     EXPECT_FALSE(skinResourceToFile(path.c_str(), module, L"GLOSSVANE", L"NO_SUCH_SKIN"));
     EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    // A file that cannot be made.
+    EXPECT_FALSE(skinResourceToFile(L"C:\\no such folder\\skin.gvf", module, L"GLOSSVANE", L"SKIN"));
 }
 
 // An icon of one colour, opaque everywhere.
