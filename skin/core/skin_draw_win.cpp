@@ -463,20 +463,10 @@ std::wstring skinTemporaryPath(const wchar_t *folder, const wchar_t *name, const
     wchar_t temporary[MAX_PATH + 1] = L"";
     const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
     std::wstring where = length > 0 && length <= MAX_PATH ? std::wstring(temporary, length) : std::wstring(folder ? folder : L"");
-    std::wstring path;
+    const std::wstring ext = extension ? extension : L"";
     wchar_t unique[MAX_PATH] = L"";
-    if (!where.empty() && GetTempFileNameW(where.c_str(), L"GV", 0, unique) != 0) {
-        path = unique;
-    } else {
-        path = where;
-        if (!path.empty() && path.back() != L'\\') path += L'\\';
-        path += name ? name : L"";
-    }
-    if (extension != nullptr && *extension != L'\0') {
-        path += L'.';
-        path += extension;
-    }
-    return path;
+    if (!where.empty() && GetTempFileNameW(where.c_str(), L"GV", 0, unique) != 0) return withExtension(unique, ext);
+    return joinTemporaryPath(where, name ? name : L"", ext);
 }
 
 bool skinResourceToFile(const wchar_t *path, HMODULE module, const wchar_t *type, const wchar_t *name)

@@ -154,18 +154,19 @@ SkinRect mirrorRect(int32_t windowLeft, int32_t windowRight, const SkinRect &rec
                         rect.bottom);
 }
 
-std::string joinTemporaryPath(const std::string &folder, const std::string &name, const std::string &extension)
+std::wstring joinTemporaryPath(const std::wstring &folder, const std::wstring &name, const std::wstring &extension)
 {
-    std::string path = folder;
-    if (path.empty() || path.back() != '\\') {
-        path += '\\';
+    std::wstring path = folder;
+    if (path.empty() || path.back() != L'\\') {
+        path += L'\\';
     }
     path += name;
-    if (!extension.empty()) {
-        path += '.';
-        path += extension;
-    }
-    return path;
+    return withExtension(path, extension);
+}
+
+std::wstring withExtension(const std::wstring &path, const std::wstring &extension)
+{
+    return extension.empty() ? path : path + L"." + extension;
 }
 
 SkinRect intersectSkinRect(const SkinRect &a, const SkinRect &b)

@@ -56,7 +56,9 @@ SkinRect mirrorRect(int32_t windowLeft, int32_t windowRight, const SkinRect &rec
 // The name of a temporary file when the system cannot make a unique one: folder and name
 // joined by one backslash (none added when the folder ends in one), then "." and the
 // extension when there is one.
-std::string joinTemporaryPath(const std::string &folder, const std::string &name, const std::string &extension);
+std::wstring joinTemporaryPath(const std::wstring &folder, const std::wstring &name, const std::wstring &extension);
+// The path with "." and the extension after it when there is one.
+std::wstring withExtension(const std::wstring &path, const std::wstring &extension);
 
 // The intersection of two rectangles (empty when they do not meet).
 SkinRect intersectSkinRect(const SkinRect &a, const SkinRect &b);

@@ -151,9 +151,10 @@ TEST(Mirroring, XAndRectangles)
 
 TEST(TemporaryPath, JoinsWithOneSeparator)
 {
-    EXPECT_EQ(joinTemporaryPath("C:\\temp", "x", "avi"), "C:\\temp\\x.avi");
-    EXPECT_EQ(joinTemporaryPath("C:\\temp\\", "x", "avi"), "C:\\temp\\x.avi");
-    EXPECT_EQ(joinTemporaryPath("C:\\temp", "x", ""), "C:\\temp\\x");
+    EXPECT_EQ(joinTemporaryPath(L"C:\\temp", L"x", L"avi"), L"C:\\temp\\x.avi");
+    EXPECT_EQ(joinTemporaryPath(L"C:\\temp\\", L"x", L"avi"), L"C:\\temp\\x.avi");
+    EXPECT_EQ(joinTemporaryPath(L"C:\\temp", L"x", L""), L"C:\\temp\\x");
+    EXPECT_EQ(withExtension(L"C:\\temp\\GV1.tmp", L"avi"), L"C:\\temp\\GV1.tmp.avi");
 }
 
 }  // namespace
