@@ -776,9 +776,16 @@ LRESULT FrameSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_NCPAINT:
         adoptWindowMenu();
         return onNcPaint(wp);
-    case WM_NCACTIVATE:
-        if (isMdiChild()) return callWithStyle(message, wp, lp, shownStyle());
-        return onNcActivate(wp, lp);
+    case WM_NCACTIVATE: {
+        if (!isMdiChild()) return onNcActivate(wp, lp);
+        // A document's caption follows its activation too: the default procedure keeps the
+        // state (it draws no buttons of its own with the shown style), then the skin paints.
+        active_ = wp != 0;
+        frameDirty_ = true;
+        const LRESULT result = callWithStyle(message, wp, lp, shownStyle());
+        if (window_) SendMessageW(window_, WM_NCPAINT, kWholeFrame, 0);
+        return result;
+    }
     case WM_NCMOUSEMOVE: return onNcMouseMove(wp, lp);
     case WM_NCLBUTTONDOWN: return onNcLButtonDown(wp, lp);
     case WM_NCLBUTTONUP: return onNcLButtonUp(wp, lp);

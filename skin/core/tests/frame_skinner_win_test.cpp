@@ -856,6 +856,78 @@ TEST_F(SkinnedFrame, MessagesReachTheDefaultProcedureWithTheShownStyle)
     DestroyMenu(menu);
 }
 
+// WM_NCACTIVATE: a frame answers it and shows the look it asks for, painted by the skin alone
+// (nothing of the system's caption shows); while the frame's menu bar has a menu open it answers
+// 1 and keeps its active look; an MDI document shows its own activation in its caption.
+TEST_F(SkinnedFrame, NcActivateShowsEachLookUnlessAMenuIsOpen)
+{
+    const FrameWndDefinition &d = skinFrame("MainFrame");
+    FrameState state;
+    const int width = 400;
+    HWND frame = skinnedFrame(&state, 100, 80, width, 300);
+    // The caption strip, left of the caption buttons, as the X server shows it.
+    const auto captionIs = [&](HWND w, COLORREF colour) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        const Screenshot shot;
+        for (const int x : {r.left + 40, (r.left + r.right) / 2, r.right - 100}) {
+            if (shot.at(x, r.top + 3) != colour) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor([&] { return captionIs(frame, kCaption); })) << "the active frame's caption";
+    EXPECT_NE(SendMessageW(frame, WM_NCACTIVATE, FALSE, 0), 0) << "deactivation allowed";
+    EXPECT_TRUE(waitFor([&] { return captionIs(frame, kCaptionInactive); })) << "the inactive look";
+    EXPECT_NE(SendMessageW(frame, WM_NCACTIVATE, TRUE, 0), 0);
+    EXPECT_TRUE(waitFor([&] { return captionIs(frame, kCaption); })) << "the active look again";
+
+    // The menu bar's first menu open: a deactivation is answered 1 and changes nothing.
+    const POINT file = at(frame, d.pieces[kPieceLeft].width() + 12, d.pieces[kPieceTopLeft].height() + 8);
+    std::atomic<bool> opened{false}, keptActive{false};
+    std::atomic<LRESULT> answer{0};
+    InputScript input([&] {
+        click(file.x, file.y);
+        opened = pollFor([&] { return state.initMenuPopups > 0; });
+        if (!opened) return;
+        answer = SendMessageW(frame, WM_NCACTIVATE, FALSE, 0);
+        Sleep(static_cast<DWORD>(300 * timeScale()));
+        keptActive = captionIs(frame, kCaption);
+        key(VK_ESCAPE, false);
+        key(VK_ESCAPE, true);
+    });
+    ASSERT_TRUE(input.finish());
+    ASSERT_TRUE(opened) << "the menu never opened";
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(keptActive) << "the caption turned inactive under the open menu";
+
+    // Two documents side by side in a skinned MDI frame: the active one in the active look.
+    MdiFrame mdi;
+    ASSERT_TRUE(mdi.open());
+    keep(mdi.frame);
+    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
+    ShowWindow(mdi.frame, SW_SHOW);
+    activate(mdi.frame);
+    HWND first = mdi.document(L"first"), second = mdi.document(L"second");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(skinApplyToFrame(first, L"MainFrame"), 1);
+    ASSERT_EQ(skinApplyToFrame(second, L"MainFrame"), 1);
+    SetWindowPos(first, nullptr, 0, 0, 200, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(second, nullptr, 210, 100, 200, 130, SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto captionLook = [&](HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return Screenshot().at(r.left + 40, r.top + 3);
+    };
+    for (HWND active : {first, second, first}) {
+        HWND other = active == first ? second : first;
+        SendMessageW(mdi.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(active), 0);
+        EXPECT_TRUE(waitFor([&] { return captionLook(active) == kCaption && captionLook(other) == kCaptionInactive; }))
+            << "active " << (active == first ? "first" : "second") << ": " << hex(captionLook(active)) << " and "
+            << hex(captionLook(other));
+    }
+    Screenshot().save(WORDMERE_FRAME_ARTIFACTS, "mdi-activation");
+}
+
 // A skin change enlarges a resizable window lower than the skin's least height (the top-left
 // corner's height + 5; the system lets a window be as low as its own least tracking height
 // before it is skinned) where it stands, to no less than the skin's least tracking height: a top-level frame at its screen place, an MDI document
