@@ -267,6 +267,42 @@ TEST_F(DrawHelpers, KeyedPictureLeavesTheKeyTransparent)
     EXPECT_EQ(canvas.at(0, 0), kBackground);
 }
 
+// A 16-bit picture drawn keyed with the skin's key (#FF00FF): its key pixels, which read as the
+// key without the low bits the picture's channels lack, are transparent, as a picture and as a
+// nine-grid, in 5-6-5 and in plain 5-5-5 form; the other pixels are drawn.
+TEST(KeyedDrawing, SixteenBitPicturesLeaveTheirKeyPixelsOut)
+{
+    const COLORREF key = RGB(0xFF, 0x00, 0xFF), red = RGB(0xF8, 0, 0), blue = RGB(0, 0, 0xF8);
+    const uint32_t rgb565[3] = {0xF800, 0x07E0, 0x001F};
+    struct Case {
+        const char *what;
+        Bytes file;
+    } cases[] = {
+        {"5-6-5", bmp16({0xF81F, 0xF800, 0xF81F, 0x001F}, rgb565)},
+        {"5-5-5", bmp16({0x7C1F, 0x7C00, 0x7C1F, 0x001F}, nullptr)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinRepository repository;
+        ASSERT_TRUE(loadSkinWithFile(repository, c.file, kRasterFormatBmp));
+        SkinPicture picture = unsetSkinPicture();
+        copySkinText(picture.image, sizeof picture.image, "pic");
+        picture.source = makeSkinRect(0, 0, 4, 1);
+        picture.mode = kSkinPictureNatural;
+        SkinNineGrid grid = unsetSkinNineGrid();
+        copySkinText(grid.image, sizeof grid.image, "pic");
+        grid.source = makeSkinRect(0, 0, 4, 1);
+        grid.layout = 1;
+        Canvas canvas(6, 2);
+        skinDrawKeyedPicture(&repository, canvas.dc(), RECT{1, 0, 5, 1}, picture, key);
+        skinDrawKeyedNineGrid(&repository, canvas.dc(), RECT{1, 1, 5, 2}, grid, key);
+        for (int row = 0; row < 2; ++row) {
+            const COLORREF want[6] = {kBackground, kBackground, red, kBackground, blue, kBackground};
+            for (int x = 0; x < 6; ++x) EXPECT_EQ(canvas.at(x, row), want[x]) << (row ? "nine-grid" : "picture") << " at " << x;
+        }
+    }
+}
+
 TEST(TransparentBlit, CopiesAllButTheKeyAndStretches)
 {
     Canvas source(4, 2), target(8, 4);

@@ -101,6 +101,55 @@ inline bool loadSkinWithImage(SkinRepository &repository, const char *name, Rast
     return loadBytes(repository, skinFile(b.bytes));
 }
 
+inline void put16(Bytes &b, uint16_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+inline void put32(Bytes &b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A one-row BMP of the given 16-bit pixels; bit-field masks when given (else plain 5-5-5).
+inline Bytes bmp16(const std::vector<uint16_t> &pixels, const uint32_t *masks)
+{
+    const uint32_t row = static_cast<uint32_t>((pixels.size() * 2 + 3) & ~size_t{3});
+    const uint32_t offset = 14 + 40 + (masks ? 12 : 0);
+    Bytes b{'B', 'M'};
+    put32(b, offset + row);
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, static_cast<uint32_t>(pixels.size()));
+    put32(b, 1);
+    put16(b, 1);
+    put16(b, 16);
+    put32(b, masks ? 3 : 0);
+    put32(b, row);
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, 0);
+    put32(b, 0);
+    if (masks) {
+        for (int i = 0; i < 3; ++i) put32(b, masks[i]);
+    }
+    for (uint16_t p : pixels) put16(b, p);
+    b.resize(offset + row, 0);
+    return b;
+}
+
+// A skin of no objects and one image "pic" of those file bytes.
+inline bool loadSkinWithFile(SkinRepository &repository, const Bytes &file, int32_t format)
+{
+    BodyBuilder b;
+    b.header(1, 18, 0).i32(1).i32(kSkinImage).base("pic").u32(static_cast<uint32_t>(file.size())).i32(format);
+    b.bytes.insert(b.bytes.end(), file.begin(), file.end());
+    b.i32(0);
+    return loadBytes(repository, skinFile(b.bytes));
+}
+
 inline Bytes readFileBytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
