@@ -1221,3 +1221,42 @@ TEST_F(SkinnedFrame, SixteenBitPicturesKeepTheirKeyColourOut)
                        << hex(shot.at(left + aroundGlyph.x, top + aroundGlyph.y)) << ", not " << hex(caption);
     EXPECT_EQ(hex(shot.at(left, top)), hex(under)) << "the corner outside the region";
 }
+
+// A new window text shows in the skinned caption at once (the caption strip painted again after
+// the default procedure took the text with the shown style, so it drew no caption of its own):
+// the caption's white text reaches further right for a longer title, and the caption keeps the
+// skin's colour beside it.
+TEST_F(SkinnedFrame, CaptionShowsANewWindowTextAtOnce)
+{
+    const FrameWndDefinition &d = skinFrame("MainFrame");
+    FrameState state;
+    const int left = 120, top = 110, width = 460, height = 220;
+    HWND frame = keep(makeFrame(&state, left, top, width, height));
+    SetWindowTextW(frame, L"W");
+    ASSERT_EQ(skinApplyToFrame(frame, L"MainFrame"), 1);
+    ShowWindow(frame, SW_SHOW);
+    activate(frame);
+    const int captionHeight = d.pieces[kPieceTopLeft].height();
+    // The rightmost caption column holding the caption text's white, short of the buttons.
+    const int buttonsLeft = width - (d.referenceWidth() - 120);
+    const auto textEnd = [&] {
+        Screenshot shot;
+        int end = -1;
+        for (int y = 2; y < captionHeight - 2; ++y) {
+            for (int x = 24; x < buttonsLeft; ++x) {
+                if (shot.at(left + x, top + y) == RGB(0xFF, 0xFF, 0xFF)) end = std::max(end, x);
+            }
+        }
+        return end;
+    };
+    ASSERT_TRUE(waitFor([&] { return Screenshot().at(left + width / 2, top + 3) == kCaption; }));
+    const int before = textEnd();
+    ASSERT_GT(before, 24) << "no caption text for the first title";
+    SetWindowTextW(frame, L"Wordmere with a much longer title");
+    EXPECT_TRUE(waitFor([&] { return textEnd() > before + 100; }))
+        << "the caption text ends at " << textEnd() << " after the new title, at " << before << " before";
+    Screenshot shot;
+    shot.save(WORDMERE_FRAME_ARTIFACTS, "caption-text");
+    EXPECT_EQ(hex(shot.at(left + buttonsLeft - 10, top + 3)), hex(kCaption)) << "the caption beside the text";
+    EXPECT_EQ(hex(shot.at(left + width / 2, top + captionHeight - 3)), hex(kCaption)) << "the caption under the text";
+}
