@@ -13,7 +13,8 @@
 #include "frame_geometry.h"
 #include "menu_bar_model.h"
 
-// A screen point in window coordinates, mirrored (width - 1 - x) for a right-to-left window.
+// A screen point in window coordinates, mirrored (width - 1 - x) for a right-to-left window; for a
+// minimised frame whose caption stands in for it on the screen, relative to that caption.
 SkinPoint frameWindowPoint(HWND window, POINT screen);
 
 class FrameNonClient {

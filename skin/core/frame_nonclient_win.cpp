@@ -1,5 +1,7 @@
 #include "frame_nonclient.h"
 
+#include "minimised_caption.h"
+
 namespace {
 
 FramePieces piecesOf(const BorderedDefinition *definition)
@@ -28,7 +30,9 @@ SkinRect workAreaOf(HWND window)
 SkinPoint frameWindowPoint(HWND window, POINT screen)
 {
     RECT r{};
-    GetWindowRect(window, &r);
+    // A minimised frame that shows through its stand-in caption is where the caption stands.
+    HWND shown = static_cast<HWND>(GetPropW(window, kMinimisedCaptionProp));
+    GetWindowRect(shown != nullptr && IsWindow(shown) ? shown : window, &r);
     SkinPoint p{screen.x - r.left, screen.y - r.top};
     if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) p.x = (r.right - r.left) - 1 - p.x;
     return p;

@@ -14,6 +14,9 @@
 
 // The window class of the stand-in.
 constexpr wchar_t kMinimisedCaptionClass[] = L"GlossvaneMinimisedCaption";
+// The frame's property that names its stand-in while it shows: points on the screen are the
+// frame's where the stand-in stands (its caption buttons follow the pointer there).
+constexpr wchar_t kMinimisedCaptionProp[] = L"SkinMinimisedCaption";
 
 // What the stand-in asks of the frame's skinner: its minimised picture and the mouse on its
 // parts, in the frame's window coordinates (the stand-in has the minimised frame's size).

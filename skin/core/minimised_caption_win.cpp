@@ -29,6 +29,7 @@ bool registerClass()
 
 MinimisedCaption::~MinimisedCaption()
 {
+    if (IsWindow(frame_) && GetPropW(frame_, kMinimisedCaptionProp) == window_) RemovePropW(frame_, kMinimisedCaptionProp);
     if (window_ != nullptr && IsWindow(window_)) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -47,6 +48,7 @@ bool MinimisedCaption::show(POINT place, SIZE size)
         if (window_ == nullptr) return false;
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MinimisedCaption::procedure));
+        SetPropW(frame_, kMinimisedCaptionProp, window_);
     }
     SetWindowRgn(window_, owner_.minimisedRegion(), FALSE);
     SetWindowPos(window_, HWND_TOP, place.x, place.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_SHOWWINDOW);

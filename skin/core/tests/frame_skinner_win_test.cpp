@@ -514,11 +514,29 @@ TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
     Screenshot().save(WORDMERE_FRAME_ARTIFACTS, "frame-minimised");
     {
         // The minimised frame's minimise button restores it; the caption has the frame's
-        // minimised size, so the button stands where the frame's own layout puts it.
+        // minimised size, so the button stands where the frame's own layout puts it. The
+        // pointer resting on it keeps it in its hover look (the button's timer finds the
+        // pointer on the caption, not on the parked frame).
         RECT parked{};
         GetWindowRect(frame, &parked);
         const POINT centre = buttonCentre(frame, d, "Minimize");
         const POINT onScreen{shown.left + centre.x - parked.left, shown.top + centre.y - parked.top};
+        const auto buttonPixels = [&] {
+            const Screenshot shot;
+            std::vector<COLORREF> pixels;
+            for (int dy = -6; dy <= 6; ++dy) {
+                for (int dx = -8; dx <= 8; ++dx) pixels.push_back(shot.at(onScreen.x + dx, onScreen.y + dy));
+            }
+            return pixels;
+        };
+        InputScript away([&] { input_script::moveTo(shown.right + 40, shown.top - 40); });
+        ASSERT_TRUE(away.finish());
+        pump(300);
+        const std::vector<COLORREF> normalLook = buttonPixels();
+        InputScript hover([&] { input_script::moveTo(onScreen.x, onScreen.y); });
+        ASSERT_TRUE(hover.finish());
+        pump(static_cast<DWORD>(600 * timeScale()));
+        EXPECT_NE(buttonPixels(), normalLook) << "the minimised caption's button lost its hover look";
         InputScript input([&] { click(onScreen.x, onScreen.y); });
         ASSERT_TRUE(input.finish());
     }
