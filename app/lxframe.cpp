@@ -314,6 +314,10 @@ void LXFrame::setHistoryButtons(bool forwardPossible, bool backPossible) {
     historyForward_ = forwardPossible;
     historyBack_ = backPossible;
     if (appOption(kOptReducedFeatures)) return;
+    // Every search tells the buttons; the toolbar hears only of a change.
+    const int state = (forwardPossible ? 2 : 0) | (backPossible ? 1 : 0);
+    if (state == historyButtonsShown_) return;
+    historyButtonsShown_ = state;
     toolBar_.hideButton(ID_HISTORY_FORWARD_GREY, forwardPossible);
     toolBar_.hideButton(ID_HISTORY_FORWARD, !forwardPossible);
     toolBar_.hideButton(ID_HISTORY_BACK_GREY, backPossible);

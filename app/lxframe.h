@@ -124,6 +124,8 @@ private:
     // Whether the view's history has a newer / an older entry to step to.
     bool historyForward_ = false, historyBack_ = false;
     HIMAGELIST images_ = nullptr;
+    // The history buttons' state last shown (bit 1 forward, bit 0 back); -1 before the first.
+    int historyButtonsShown_ = -1;
     // The menu in the interface language, whether the window or a skinned menu bar shows it.
     HMENU menu_ = nullptr;
 };

@@ -503,21 +503,22 @@ void LXView::nextDictionary() {
 void LXView::recordHistory(const std::wstring* given) {
     HWND cb = combo_.hwnd();
     if (!cb) return;
+    // Each message to the box is a trip through its edit or list and the skin under Wine: the
+    // box's text and its newest entry are read once.
+    const std::wstring typed = searchText();
     SearchHistoryItem item;
     item.searchLanguage = searchLanguage_;
     item.translationLanguage = translationLanguage_;
     item.product = product_;
-    item.text = given ? *given : searchText();
+    item.text = given ? *given : typed;
     item.searchType = listSearchType();
-    int count = static_cast<int>(SendMessageW(cb, CB_GETCOUNT, 0, 0));
-    auto* newest = count > 0 ? reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, 0, 0)) : nullptr;
-    if (reinterpret_cast<LRESULT>(newest) == CB_ERR) newest = nullptr;
+    SearchHistoryItem* newest = newestHistoryItem();
     int selected = static_cast<int>(SendMessageW(cb, CB_GETCURSEL, 0, 0));
     if (selected != CB_ERR && !given) {
         // An entry counts as selected only while the box still shows its text; a text typed
         // over it (the box keeps its list selection then) is a new search.
-        auto* shown = reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, selected, 0));
-        if (!shown || reinterpret_cast<LRESULT>(shown) == CB_ERR || shown->text != searchText()) selected = CB_ERR;
+        auto* shown = selected == 0 ? newest : reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, selected, 0));
+        if (!shown || reinterpret_cast<LRESULT>(shown) == CB_ERR || shown->text != typed) selected = CB_ERR;
     }
     auto sameDictionary = [&](const SearchHistoryItem& h) {
         return h.searchLanguage == item.searchLanguage && h.translationLanguage == item.translationLanguage &&
@@ -533,24 +534,27 @@ void LXView::recordHistory(const std::wstring* given) {
         if (hotKey_) hotKey_->newestHistoryReplaced(item.text);
     } else if (!item.text.empty() &&
                (given || selected == CB_ERR || (selected == 0 && newest && !sameDictionary(*newest)))) {
-        std::wstring keep = searchText();
-        if (insertHistoryItem(item)) {
+        if (insertHistoryItem(item, newest)) {
             SendMessageW(cb, CB_SETCURSEL, 0, 0);
             // Selecting the entry puts its text in the edit; the typed text stays.
-            if (keep != item.text) SetWindowTextW(cb, keep.c_str());
+            if (typed != item.text) SetWindowTextW(cb, typed.c_str());
         }
     }
     restoreEditSelection();
     updateHistoryButtons();
 }
 
-// At the top of the history, unless the newest entry is the same search; false then.
-bool LXView::insertHistoryItem(const SearchHistoryItem& item) {
+// The history's newest entry; null for none.
+SearchHistoryItem* LXView::newestHistoryItem() const {
+    HWND cb = combo_.hwnd();
+    LRESULT data = cb ? SendMessageW(cb, CB_GETITEMDATA, 0, 0) : CB_ERR;  // CB_ERR with no entries
+    return data == CB_ERR ? nullptr : reinterpret_cast<SearchHistoryItem*>(data);
+}
+
+// At the top of the history, unless `newest` (the newest entry) is the same search; false then.
+bool LXView::insertHistoryItem(const SearchHistoryItem& item, const SearchHistoryItem* newest) {
     HWND cb = combo_.hwnd();
     if (!cb || item.text.empty()) return false;
-    int count = static_cast<int>(SendMessageW(cb, CB_GETCOUNT, 0, 0));
-    auto* newest = count > 0 ? reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, 0, 0)) : nullptr;
-    if (reinterpret_cast<LRESULT>(newest) == CB_ERR) newest = nullptr;
     if (newest && newest->text == item.text && newest->searchLanguage == item.searchLanguage &&
         newest->translationLanguage == item.translationLanguage && newest->product == item.product &&
         newest->searchType == item.searchType)
@@ -571,7 +575,7 @@ void LXView::recordPopupSearch(const std::wstring& text, int s, int t, int produ
     item.searchType = type;
     // The view's own box keeps its text and its selection.
     const std::wstring keep = searchText();
-    if (insertHistoryItem(item)) {
+    if (insertHistoryItem(item, newestHistoryItem())) {
         if (combo_.hwnd() && searchText() != keep) SetWindowTextW(combo_.hwnd(), keep.c_str());
         updateHistoryButtons();
     }

@@ -156,7 +156,8 @@ private:
     void historyPicked();
     void applyHistoryItem(const SearchHistoryItem& item, bool setText);
     void updateHistoryButtons();
-    bool insertHistoryItem(const SearchHistoryItem& item);
+    SearchHistoryItem* newestHistoryItem() const;
+    bool insertHistoryItem(const SearchHistoryItem& item, const SearchHistoryItem* newest);
     void restoreEditSelection();
     void insertWildcard(int id);
     void toggleRegexOption(int id);
