@@ -43,6 +43,8 @@ private:
     void makeBrushes();
     void setButtonState(int32_t state);
     void repaintNow();
+    // Invalidated whole, with erase, for the next paint.
+    void repaintSoon();
     // The frame, the edit area and the drop button; with the text unless the owner draws it.
     void paintFrame(HDC dc, const RECT &client, bool withText);
     void paintOwnerDrawn(HDC target, const RECT &client);

@@ -244,6 +244,13 @@ void ComboBoxSkinner::repaintNow()
     }
 }
 
+void ComboBoxSkinner::repaintSoon()
+{
+    if (window_ != nullptr && !destroyed_) {
+        InvalidateRect(window_, nullptr, TRUE);
+    }
+}
+
 void ComboBoxSkinner::setButtonState(int32_t state)
 {
     if (state == buttonState_) {
@@ -292,8 +299,10 @@ LRESULT ComboBoxSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
     case WM_COMMAND:
     case CB_SELECTSTRING:
     case CB_SETCURSEL: {
+        // Painted with the window's next paint: a search sends several of these in a row
+        // (the edit's notifications, the history's selection), and one paint shows them all.
         const LRESULT result = ControlSkinner::windowProc(message, wp, lp);
-        repaintNow();
+        repaintSoon();
         return result;
     }
     case WM_CTLCOLOREDIT:

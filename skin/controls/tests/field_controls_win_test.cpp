@@ -273,6 +273,27 @@ TEST_F(SkinnedCombo, DropButtonAndEditAreaShowEachStateInTheSkinsColours)
     saveShot(dialog_, "combo-disabled.bmp");
 }
 
+TEST_F(SkinnedCombo, ASelectionChangeIsLeftForTheNextPaintAndShownByIt)
+{
+    HWND combo = item(kHarnessCombo);
+    ASSERT_EQ(skinnedAs(combo), kSkinComboBox);
+    const Parts p = partsOf(combo);
+    SetFocus(item(kHarnessPush));
+    pump();
+    ASSERT_GT(pixelsOf(combo, p.text, kText), 0) << "the selection shown";
+    RECT pending{};
+    for (WPARAM selection : {static_cast<WPARAM>(-1), WPARAM{0}}) {
+        SendMessageW(combo, CB_SETCURSEL, selection, 0);
+        EXPECT_TRUE(GetUpdateRect(combo, &pending, FALSE)) << "the whole control waits for its paint";
+        RECT client;
+        GetClientRect(combo, &client);
+        EXPECT_TRUE(EqualRect(&pending, &client)) << "the whole control waits for its paint";
+        UpdateWindow(combo);
+        EXPECT_EQ(pixelsOf(combo, p.text, kText) > 0, selection == 0) << "selection " << static_cast<int>(selection);
+        EXPECT_EQ(shownAt(combo, 0, 0), filePixel(field_, 0, 0)) << "frame";
+    }
+}
+
 TEST_F(SkinnedCombo, OwnerDrawFixedShowsTheOwnersDrawingInsideTheSkinnedFrame)
 {
     WNDCLASSW wc{};
