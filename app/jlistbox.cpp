@@ -315,8 +315,50 @@ void JListBox::onScroll(int code) {
     }
     default: return;
     }
+    if (type == LXLEventLineUp || type == LXLEventLineDown) {
+        scrollLine(type);
+        return;
+    }
     model_->handleScrollEvent(type, position);
     model_->refresh();
+}
+
+void JListBox::scrollLine(int type) {
+    // Outside browse mode the cells keep their places while the view moves over them, so the
+    // distance the view moved is the change of its top cell's place: what was drawn moves
+    // by it and only the band brought into view is drawn. Browse mode lays out the terms
+    // it fetches afresh; it is drawn whole.
+    auto topY = [this](int32_t& y) {
+        LXListConstIterator<LXLCharInfo> top = model_->getTopVisibleChar();
+        if (top.isAtEnd()) return false;
+        y = (*top).y;
+        return true;
+    };
+    int32_t before = 0, after = 0;
+    const bool moveBits = model_->getSearchType() != LXListBox::Browse && !paintingSuspended_ && topY(before);
+    model_->handleScrollEvent(type, 0);
+    if (!moveBits || !topY(after)) {
+        model_->refresh();
+        return;
+    }
+    model_->resetScrollBar();
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int dy = before - after;
+    if (dy == 0) return;  // at the top or the bottom already: nothing moved
+    if (dy >= client.bottom || -dy >= client.bottom) {
+        model_->draw(true);
+        return;
+    }
+    HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+    ScrollWindowEx(hwnd_, 0, dy, nullptr, &client, uncovered, nullptr, 0);
+    // The window's own DC keeps the clip through the model's drawing calls.
+    HDC dc = GetDC(hwnd_);
+    SelectClipRgn(dc, uncovered);
+    model_->draw(true);
+    SelectClipRgn(dc, nullptr);
+    ReleaseDC(hwnd_, dc);
+    DeleteObject(uncovered);
 }
 
 bool JListBox::preTranslateMessage(MSG& msg) {

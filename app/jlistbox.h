@@ -100,6 +100,8 @@ protected:
 
 private:
     void onScroll(int code);
+    // A line up or down (LXLEventLineUp or LXLEventLineDown), drawn by moving what is shown.
+    void scrollLine(int type);
     void notifySelection();
     void activateEntry();
     void penUp(int x, int y);

@@ -249,6 +249,65 @@ TEST_F(ListWindow, TheScrollBarShowsEveryMoveOfItsThumb) {
     }
 }
 
+// The client area's pixels as drawn, copied out in one go.
+std::vector<uint32_t> clientPixels(HWND w) {
+    RECT c;
+    GetClientRect(w, &c);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = c.right;
+    bi.bmiHeader.biHeight = -c.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = GetDC(w), copy = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(copy, bmp);
+    BitBlt(copy, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> px(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + c.right * c.bottom);
+    SelectObject(copy, old);
+    DeleteObject(bmp);
+    DeleteDC(copy);
+    ReleaseDC(w, dc);
+    return px;
+}
+
+// A line's scroll moves what is drawn and draws only the line brought into view: after every
+// step, what the window shows is what a full repaint draws.
+TEST_F(ListWindow, ALineScrolledShowsWhatAFullRepaintDraws) {
+    ShowWindow(parent_.hwnd(), SW_SHOWNOACTIVATE);
+    HWND w = list_->hwnd();
+    MoveWindow(w, 0, 0, 380, 70, TRUE);  // a few lines, so that the results run past the bottom
+    list_->search(L"house", LXListBox::StemSearch);
+    list_->refresh();
+    UpdateWindow(parent_.hwnd());
+    const std::wstring start = list_->visibleText();
+    struct {
+        UINT message;
+        WPARAM wp;
+        const char* what;
+    } steps[] = {{WM_VSCROLL, SB_LINEDOWN, "line down"},
+                 {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), "wheel down"},
+                 {WM_VSCROLL, SB_LINEDOWN, "line down"},
+                 {WM_VSCROLL, SB_LINEUP, "line up"},
+                 {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), "wheel up"},
+                 {WM_VSCROLL, SB_LINEUP, "line up to the start"},
+                 {WM_VSCROLL, SB_LINEUP, "line up"},
+                 {WM_VSCROLL, SB_LINEUP, "line up at the top"},
+                 {WM_VSCROLL, SB_LINEUP, "line up at the top again"}};
+    for (auto& step : steps) {
+        SendMessageW(w, step.message, step.wp, 0);
+        std::vector<uint32_t> shown = clientPixels(w);
+        ASSERT_FALSE(shown.empty());
+        InvalidateRect(w, nullptr, TRUE);
+        UpdateWindow(w);
+        EXPECT_TRUE(shown == clientPixels(w)) << step.what;
+        if (&step == &steps[0]) EXPECT_NE(list_->visibleText(), start) << "the list scrolled";
+        if (&step == &steps[5]) EXPECT_EQ(list_->visibleText(), start) << "back where it started";
+    }
+}
+
 // Records what a list tells its owner.
 struct Recorder : JListBoxOwner {
     int selections = 0, menus = 0, activations = 0;
