@@ -1,4 +1,5 @@
 #include "fwtooltip.h"
+#include "fwsubclass.h"
 #include <commctrl.h>
 #include <vector>
 
@@ -6,6 +7,32 @@ namespace {
 // Long texts wrap at this width, in pixels.
 constexpr int kMaxTipWidth = 300;
 }  // namespace
+
+// The mouse messages of a control with a tip go to the tooltip as they arrive. The common
+// control's own relaying (TTF_SUBCLASS) would look its subclass up in a window property on
+// every message the control gets, a round trip to the window server under Wine; this link
+// sits in the control's chain of links instead.
+LRESULT FwToolTip::relayMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data) {
+    switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+        HWND tip = static_cast<FwToolTip*>(data)->hwnd_;
+        if (tip && IsWindow(tip)) {
+            MSG m{window, msg, wp, lp, static_cast<DWORD>(GetMessageTime()), {}};
+            DWORD at = GetMessagePos();
+            m.pt = POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+            SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+        }
+        break;
+    }
+    }
+    return fwDefSubclassProc(window, msg, wp, lp);
+}
 
 FwToolTip::~FwToolTip() { destroy(); }
 
@@ -23,6 +50,7 @@ bool FwToolTip::create(HWND owner) {
 }
 
 void FwToolTip::destroy() {
+    for (const auto& t : texts_) fwRemoveSubclass(t.first, &FwToolTip::relayMouse, this);
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
     owner_ = nullptr;
@@ -34,7 +62,7 @@ void FwToolTip::destroy() {
 TTTOOLINFOW FwToolTip::toolFor(HWND control) const {
     TTTOOLINFOW ti{};
     ti.cbSize = sizeof ti;
-    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.uFlags = TTF_IDISHWND;
     ti.hwnd = owner_;
     ti.uId = reinterpret_cast<UINT_PTR>(control);
     return ti;
@@ -47,7 +75,7 @@ bool FwToolTip::setText(HWND control, const std::wstring& text) {
     ti = toolFor(control);
     if (text.empty()) {
         if (present) SendMessageW(hwnd_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        texts_.erase(control);
+        if (texts_.erase(control)) fwRemoveSubclass(control, &FwToolTip::relayMouse, this);
         return true;
     }
     texts_[control] = text;
@@ -57,7 +85,10 @@ bool FwToolTip::setText(HWND control, const std::wstring& text) {
     }
     std::wstring copy = quiet(control) ? std::wstring() : text;
     ti.lpszText = &copy[0];
-    if (SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)) != 0) return true;
+    if (SendMessageW(hwnd_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)) != 0) {
+        fwAddSubclass(control, &FwToolTip::relayMouse, this);
+        return true;
+    }
     texts_.erase(control);
     return false;
 }

@@ -1,6 +1,6 @@
 // A tooltip control over a window's child controls: each control gets its text, shown when
-// the pointer rests on it. The common control relays the mouse messages itself (it adds
-// its own subclass to each control, beside any other subclasser).
+// the pointer rests on it. Each control's mouse messages reach the tooltip through a link
+// of the control's subclass chain (beside any other subclasser).
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -36,6 +36,7 @@ public:
     void resume();
 
 private:
+    static LRESULT relayMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data);
     TTTOOLINFOW toolFor(HWND control) const;
     bool quiet(HWND control) const { return suspended_ || control == pressed_; }
     // Gives the control's tool its text, or an empty one while it is quiet.

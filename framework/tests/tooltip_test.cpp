@@ -14,6 +14,17 @@ LRESULT countingLink(HWND w, UINT msg, WPARAM wp, LPARAM lp, void* data) {
     return fwDefSubclassProc(w, msg, wp, lp);
 }
 
+// Counts the mouse messages relayed to a tooltip, by the control they came to.
+struct Relayed {
+    HWND from;
+    int count;
+};
+LRESULT relayCountingLink(HWND w, UINT msg, WPARAM wp, LPARAM lp, void* data) {
+    auto* r = static_cast<Relayed*>(data);
+    if (msg == TTM_RELAYEVENT && lp && reinterpret_cast<const MSG*>(lp)->hwnd == r->from) ++r->count;
+    return fwDefSubclassProc(w, msg, wp, lp);
+}
+
 TEST(ToolTip, TextsPerControl) {
     FwWindow owner;
     FwCreateParams p;
@@ -45,9 +56,20 @@ TEST(ToolTip, TextsPerControl) {
     EXPECT_EQ(tips.toolCount(), 1);
     EXPECT_EQ(tips.text(b), L"");
 
-    // The control's own subclass link still sees its mouse messages.
+    // The control's own subclass link still sees its mouse messages, and the tooltip gets
+    // them too while the control has a tip.
+    Relayed relayed{a, 0}, fromB{b, 0};
+    ASSERT_TRUE(fwAddSubclass(tips.hwnd(), relayCountingLink, &relayed));
+    ASSERT_TRUE(fwAddSubclass(tips.hwnd(), relayCountingLink, &fromB));
     SendMessageW(a, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageW(a, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(a, WM_SETFOCUS, 0, 0);
+    SendMessageW(b, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(moves, 1);
+    EXPECT_EQ(relayed.count, 2) << "a's move and press";
+    EXPECT_EQ(fromB.count, 0) << "b's tip was removed";
+    EXPECT_TRUE(fwRemoveSubclass(tips.hwnd(), relayCountingLink, &relayed));
+    EXPECT_TRUE(fwRemoveSubclass(tips.hwnd(), relayCountingLink, &fromB));
     EXPECT_TRUE(fwRemoveSubclass(a, countingLink, &moves));
     tips.destroy();
     EXPECT_EQ(tips.toolCount(), 0);
