@@ -27,9 +27,9 @@ MAY_USE = {
     "framework": [],
     "skin/core": ["framework", "image", "engine"],
     "skin/controls": ["skin/core", "framework", "richtext", "image", "engine"],
-    "app/popup": ["engine"],
-    "app/updatecore": ["engine"],
-    "app": ["app/popup", "app/updatecore", "skin/controls", "skin/core", "framework", "capture",
+    "app/popup/rules": ["engine"],
+    "app/updater/core": ["engine"],
+    "app": ["app/popup/rules", "app/updater/core", "skin/controls", "skin/core", "framework", "capture",
             "richtext", "image", "conjugation", "engine"],
     "tools": ["conjugation", "engine"],
 }

@@ -39,7 +39,7 @@ for m in "${installed[@]}" "${served[@]}"; do cp "$samples/$m" "$srv/root/files/
 cp "$installer" "$srv/root/files/setup.exe"
 cp -r "$run/dictionaries" "$art/dictionaries-before"
 
-python3 "$here/app/updatecore/tests/http/update_server.py" "$srv/root" "$srv/port" &
+python3 "$here/app/updater/core/tests/http/update_server.py" "$srv/root" "$srv/port" &
 server=$!
 trap 'kill $server 2>/dev/null; wine_test_end' EXIT
 for _ in $(seq 300); do [ -s "$srv/port" ] && break; sleep 0.1; done

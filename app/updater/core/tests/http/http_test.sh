@@ -19,6 +19,6 @@ export WORDMERE_TEST_SERVER="http://127.0.0.1:$(cat "$work/port")"
 export WORDMERE_TEST_SERVER_ROOT="$work/root"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY no_proxy
 case "$exe" in
-  *.exe) "$here/../../../../scripts/wine-env.sh" wine "$exe" "$@" ;;
+  *.exe) "$here/../../../../../scripts/wine-env.sh" wine "$exe" "$@" ;;
   *) "$exe" "$@" ;;
 esac
