@@ -9,7 +9,7 @@ the tree is a fault. Quoted includes are found the way the build finds them: bes
 first, then by their path's tail anywhere in the tree (the Windows side's folders put their own
 folders on the include path and name headers by file name alone; header names are unique).
 Tests, fuzzers, benchmarks and harnesses belong to the folder they sit in; the headers of a
-folder's tests count as that folder's.
+folder's tests count as that folder's. Two headers of one file name are a fault too.
 
   check_layers.py ROOT
 """
@@ -89,6 +89,17 @@ def check(root, rules=MAY_USE):
     return faults
 
 
+def same_names(root, rules=MAY_USE):
+    """Headers of the ruled folders that share a file name: an include by file name alone would
+    find whichever comes first on the include path."""
+    seen = {}
+    for f in tree_files(root):
+        if f.endswith(HEADERS) and folder_of(f, rules):
+            seen.setdefault(os.path.basename(f), []).append(f)
+    return ["%s: one file name for %s" % (name, ", ".join(paths))
+            for name, paths in sorted(seen.items()) if len(paths) > 1]
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-1].strip())
@@ -98,10 +109,10 @@ def main():
     if missing:
         print("no folder: " + ", ".join(missing))
         return 1
-    faults = check(root)
+    faults = check(root) + same_names(root)
     for f in faults:
         print(f)
-    print("%d include(s) reaching a folder they must not" % len(faults))
+    print("%d fault(s): includes reaching a folder they must not, or headers of one name" % len(faults))
     return 1 if faults else 0
 
 

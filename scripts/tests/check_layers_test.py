@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """check_layers.py on small trees of its own: includes down the layers pass, an include up
 (the framework reaching the skin engine, the skin engine reaching the program), by file name
-or by a path's tail, is reported with its file and line; and a header found beside the file
-comes before one of the same name elsewhere."""
+or by a path's tail, is reported with its file and line; a header found beside the file
+comes before one of the same name elsewhere; two headers of one name are reported."""
 import os
 import sys
 import tempfile
@@ -65,6 +65,13 @@ class CheckLayersTest(unittest.TestCase):
         files["framework/fwframe.cpp"] = '#include "fwsubclass.h"\n'
         files["app/frame/lxframe.cpp"] = '#include "skin_test_util.h"\n'
         self.assertEqual(check_layers.check(self.tree(files), RULES), [])
+
+    def test_two_headers_of_one_name_are_reported(self):
+        files = self.base()
+        files["app/frame/fwsubclass.h"] = "#pragma once\n"
+        self.assertEqual(check_layers.same_names(self.tree(files), RULES),
+                         ["fwsubclass.h: one file name for app/frame/fwsubclass.h, framework/fwsubclass.h"])
+        self.assertEqual(check_layers.same_names(self.tree(self.base()), RULES), [])
 
 
 if __name__ == "__main__":
