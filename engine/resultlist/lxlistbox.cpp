@@ -339,8 +339,6 @@ bool LXListBox::browsePlace(BrowsePlace &place)
 
 void LXListBox::browseTo(const BrowsePlace &place)
 {
-    m_positions.clear();
-    m_texts.clear();
     LXDMIterator it;
     m_dataManager->find(place.headword, m_searchedLanguage, getOtherLanguage(m_searchedLanguage), m_product, it);
     if (it.isAtEnd())
@@ -352,12 +350,7 @@ void LXListBox::browseTo(const BrowsePlace &place)
             break;
         it = next;
     }
-    if (!it.isAtEnd()) {
-        m_positions.push_back(it);
-        lxstring t;
-        displayText(it, t);
-        m_texts.push_back(t);
-    }
+    browseFrom(it);
     clearScreenBuffer();
     clearSelection();
     fillScreenBuffer();
@@ -508,12 +501,8 @@ void LXListBox::find(const lxstring &text, LXLanguage language)
         m_dataManager->find(m_searchString, language, other, m_product, it);
         if (it.isAtEnd())
             --it;
-        if (!it.isAtEnd()) {
-            m_positions.push_back(it);
-            lxstring t;
-            displayText(it, t);
-            m_texts.push_back(t);
-        }
+        if (!it.isAtEnd())
+            appendPosition(it);
     } else if (m_searchType == RegexSearch) {
         m_regexIterator.clear();
         m_nRegexMatches = 0;
@@ -549,10 +538,7 @@ void LXListBox::showStems(const LXStemResults &stems)
         if (!previous || (*position).getHeadword() != previous->getHeadword())
             ++headwords;
         previous = &*position;
-        m_positions.push_back(position);
-        lxstring t;
-        displayText(position, t);
-        m_texts.push_back(t);
+        appendPosition(position);
     }
     if (headwords != 1)
         return;
@@ -563,10 +549,40 @@ void LXListBox::showStems(const LXStemResults &stems)
         --first;
     m_positions.clear();
     m_texts.clear();
-    m_positions.push_back(first);
+    appendPosition(first);
+}
+
+// Appends a position to the shown ones, with its text.
+void LXListBox::appendPosition(const LXDMIterator &position)
+{
+    m_positions.push_back(position);
     lxstring t;
-    displayText(first, t);
+    displayText(position, t);
     m_texts.push_back(t);
+}
+
+// Browsing starts over at one entry: it alone is shown (nothing at the end).
+void LXListBox::browseFrom(const LXDMIterator &position)
+{
+    m_positions.clear();
+    m_texts.clear();
+    if (!position.isAtEnd())
+        appendPosition(position);
+}
+
+// The position of the result that holds a cell (each result's cells end with a cell of
+// code point 0); the end when there are fewer positions.
+LXListIterator<LXDMIterator> LXListBox::positionOfCell(LXListIterator<LXLCharInfo> cell)
+{
+    uint32_t index = 0;
+    for (CellIt c = m_buffer.begin(); !sameNode(c, cell); ++c) {
+        if (c->codePoint == 0)
+            ++index;
+    }
+    LXListIterator<LXDMIterator> p = m_positions.begin();
+    for (uint32_t k = 0; k < index && !p.isAtEnd(); ++k)
+        ++p;
+    return p;
 }
 
 bool LXListBox::showNotFound(LXLanguage language, LXLanguage other)
@@ -602,10 +618,7 @@ bool LXListBox::continueRegexSearch()
     if (m_searchType != RegexSearch || m_regexIterator.isAtEnd() || m_nRegexMatches >= kMaxRegexMatches)
         return false;
     if (m_regexIterator.isRegexMatch()) {
-        lxstring t;
-        displayText(m_regexIterator, t);
-        m_positions.push_back(m_regexIterator);
-        m_texts.push_back(t);
+        appendPosition(m_regexIterator);
         ++m_nRegexMatches;
         fillScreenBuffer();
         resetScrollBar();
@@ -663,8 +676,6 @@ bool LXListBox::handleScrollEvent(int type, uint32_t position)
         if (m_searchType == Browse) {
             int32_t value = 0, min = 0, max = 0, pg = 0;
             getScrollBarInfo(value, min, max, pg);
-            m_positions.clear();
-            m_texts.clear();
             LXDMIterator it;
             m_dataManager->begin(m_searchLanguage, m_translationLanguage, m_product, it);
             const int64_t range = static_cast<int64_t>(max) - min + 1;
@@ -673,12 +684,7 @@ bool LXListBox::handleScrollEvent(int type, uint32_t position)
                 it.move(static_cast<uint32_t>(offset), static_cast<uint32_t>(range));
             if (it.isAtEnd())
                 --it;
-            if (!it.isAtEnd()) {
-                m_positions.push_back(it);
-                lxstring t;
-                displayText(it, t);
-                m_texts.push_back(t);
-            }
+            browseFrom(it);
             fillScreenBuffer();
         } else if (!bufferEmpty()) {
             CellIt it = m_buffer.begin();
@@ -717,17 +723,8 @@ void LXListBox::resetScrollBar()
     uint32_t min = 0, max = 0, value = 0;
     if (m_searchType == Browse) {
         // The result that holds the top visible cell, else the last result.
-        uint32_t index = 0;
-        if (!m_topVisible.isAtEnd()) {
-            for (CellIt c = m_buffer.begin(); !sameNode(c, m_topVisible); ++c) {
-                if (c->codePoint == 0)
-                    ++index;
-            }
-        }
-        LXListIterator<LXDMIterator> p = m_positions.begin();
-        for (uint32_t k = 0; k < index && !p.isAtEnd(); ++k)
-            ++p;
-        if (p.isAtEnd() || m_topVisible.isAtEnd())
+        LXListIterator<LXDMIterator> p = m_topVisible.isAtEnd() ? m_positions.end() : positionOfCell(m_topVisible);
+        if (p.isAtEnd())
             p = --m_positions.end();
         max = p->getMaxPosition();
         min = p->getMinPosition();
@@ -1109,37 +1106,11 @@ bool LXListBox::scrollToAndClick(const LXLCharInfo &cell)
     return scrolled;
 }
 
-bool LXListBox::goRight()
-{
-    followModuleSet();
-    if (selectedCell().isAtEnd())
-        return false;
-    bool scrolled = false;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        CellIt it = selectedCell();
-        if (it.isAtEnd())
-            return scrolled;
-        while (!it.isAtEnd() && (it->flags & LXLCellSelected))
-            ++it;
-        if (m_searchType == StemSearch) {
-            it = resultEndOf(it);
-            if (!it.isAtEnd())
-                ++it;
-        }
-        while (!it.isAtEnd() && !(it->flags & LXLCellTarget))
-            ++it;
-        if (!it.isAtEnd()) {
-            // The list node stays put while scrolling down prunes only above it.
-            return scrollToAndClick(*it) || scrolled;
-        }
-        if (m_searchType != Browse || !scrollScreenBuffer(m_lineHeight))
-            return scrolled;
-        scrolled = true;
-    }
-    return scrolled;
-}
-
-bool LXListBox::goLeft()
+// A move of the selection by key: find(selected, found) looks for the cell to select from
+// the selected one; while it finds none and mayScroll() allows, the list scrolls by
+// scrollBy and looks again. True when the list scrolled.
+template <class Find, class MayScroll>
+bool LXListBox::moveSelection(int32_t scrollBy, Find find, MayScroll mayScroll)
 {
     followModuleSet();
     if (selectedCell().isAtEnd())
@@ -1150,20 +1121,53 @@ bool LXListBox::goLeft()
         if (sel.isAtEnd())
             return scrolled;
         CellIt found;
-        bool haveFound = false;
-        if (m_searchType == StemSearch) {
-            CellIt start = resultStartOf(sel);
-            if (!start.isAtBeginning()) {
-                CellIt prevStart = resultStartOf(previous(start));
-                for (CellIt it = prevStart; !sameNode(it, start); ++it) {
+        if (find(sel, found))
+            return scrollToAndClick(*found) || scrolled;
+        if (!mayScroll() || !scrollScreenBuffer(scrollBy))
+            return scrolled;
+        scrolled = true;
+    }
+    return scrolled;
+}
+
+bool LXListBox::goRight()
+{
+    return moveSelection(
+        m_lineHeight,
+        [this](CellIt it, CellIt &found) {
+            while (!it.isAtEnd() && (it->flags & LXLCellSelected))
+                ++it;
+            if (m_searchType == StemSearch) {
+                it = resultEndOf(it);
+                if (!it.isAtEnd())
+                    ++it;
+            }
+            while (!it.isAtEnd() && !(it->flags & LXLCellTarget))
+                ++it;
+            // The list node stays put while scrolling down prunes only above it.
+            found = it;
+            return !it.isAtEnd();
+        },
+        [this] { return m_searchType == Browse; });
+}
+
+bool LXListBox::goLeft()
+{
+    return moveSelection(
+        -m_lineHeight,
+        [this](CellIt sel, CellIt &found) {
+            if (m_searchType == StemSearch) {
+                CellIt start = resultStartOf(sel);
+                if (start.isAtBeginning())
+                    return false;
+                for (CellIt it = resultStartOf(previous(start)); !sameNode(it, start); ++it) {
                     if (it->flags & LXLCellTarget) {
                         found = it;
-                        haveFound = true;
-                        break;
+                        return true;
                     }
                 }
+                return false;
             }
-        } else {
             CellIt it = sel;
             while (!it.isAtBeginning()) {
                 --it;
@@ -1171,124 +1175,93 @@ bool LXListBox::goLeft()
                     while (!it.isAtBeginning() && (previous(it)->flags & LXLCellTarget))
                         --it;
                     found = it;
-                    haveFound = true;
-                    break;
+                    return true;
                 }
             }
-        }
-        if (haveFound) {
-            return scrollToAndClick(*found) || scrolled;
-        }
-        if (m_searchType != Browse || !scrollScreenBuffer(-m_lineHeight))
-            return scrolled;
-        scrolled = true;
-    }
-    return scrolled;
+            return false;
+        },
+        [this] { return m_searchType == Browse; });
 }
 
 bool LXListBox::goUp()
 {
-    followModuleSet();
-    if (selectedCell().isAtEnd())
-        return false;
-    bool scrolled = false;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        CellIt sel = selectedCell();
-        if (sel.isAtEnd())
-            return scrolled;
-        const int32_t sx = sel->x;
-        // Lines above the selected one, nearest first, until one holds a click target.
-        CellIt lineStart = sel;
-        while (!lineStart.isAtBeginning() && previous(lineStart)->y == sel->y)
-            --lineStart;
-        CellIt found;
-        bool haveFound = false;
-        while (!lineStart.isAtBeginning() && !haveFound) {
-            CellIt end = lineStart;
-            CellIt it = previous(lineStart);
-            const int32_t ly = it->y;
-            while (!it.isAtBeginning() && previous(it)->y == ly)
-                --it;
-            lineStart = it;
-            CellIt lastTarget;
-            bool haveLast = false;
-            for (; !sameNode(it, end); ++it) {
-                if (!(it->flags & LXLCellTarget))
-                    continue;
-                if (it->x >= sx) {
-                    found = it;
-                    haveFound = true;
-                    break;
+    return moveSelection(
+        -m_lineHeight,
+        [](CellIt sel, CellIt &found) {
+            const int32_t sx = sel->x;
+            // Lines above the selected one, nearest first, until one holds a click target.
+            CellIt lineStart = sel;
+            while (!lineStart.isAtBeginning() && previous(lineStart)->y == sel->y)
+                --lineStart;
+            while (!lineStart.isAtBeginning()) {
+                CellIt end = lineStart;
+                CellIt it = previous(lineStart);
+                const int32_t ly = it->y;
+                while (!it.isAtBeginning() && previous(it)->y == ly)
+                    --it;
+                lineStart = it;
+                // The first target at or right of the selection's x, else the line's last one.
+                CellIt lastTarget;
+                bool haveLast = false;
+                for (; !sameNode(it, end); ++it) {
+                    if (!(it->flags & LXLCellTarget))
+                        continue;
+                    if (it->x >= sx) {
+                        found = targetRunStart(it);
+                        return true;
+                    }
+                    lastTarget = it;
+                    haveLast = true;
                 }
-                lastTarget = it;
-                haveLast = true;
+                if (haveLast) {
+                    found = targetRunStart(lastTarget);
+                    return true;
+                }
             }
-            if (!haveFound && haveLast) {
-                found = lastTarget;
-                haveFound = true;
-            }
-        }
-        if (haveFound) {
-            found = targetRunStart(found);
-            return scrollToAndClick(*found) || scrolled;
-        }
-        if (!scrollScreenBuffer(-m_lineHeight))
-            return scrolled;
-        scrolled = true;
-    }
-    return scrolled;
+            return false;
+        },
+        [] { return true; });
 }
 
 bool LXListBox::goDown()
 {
-    followModuleSet();
-    if (selectedCell().isAtEnd())
-        return false;
-    bool scrolled = false;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        CellIt sel = selectedCell();
-        if (sel.isAtEnd())
-            return scrolled;
-        const int32_t sx = sel->x;
-        CellIt it = sel;
-        if (m_searchType == StemSearch) {
-            it = resultEndOf(it);
-        } else {
-            while (!it.isAtEnd() && it->y == sel->y)
-                ++it;
-        }
-        CellIt found;
-        bool haveFound = false;
-        while (!it.isAtEnd() && !haveFound) {
-            const int32_t ly = it->y;
-            CellIt firstTarget;
-            bool haveFirst = false;
-            for (; !it.isAtEnd() && it->y == ly; ++it) {
-                if (!(it->flags & LXLCellTarget))
-                    continue;
-                if (!haveFirst) {
-                    firstTarget = it;
-                    haveFirst = true;
+    return moveSelection(
+        m_lineHeight,
+        [this](CellIt sel, CellIt &found) {
+            const int32_t sx = sel->x;
+            CellIt it = sel;
+            if (m_searchType == StemSearch) {
+                it = resultEndOf(it);
+            } else {
+                while (!it.isAtEnd() && it->y == sel->y)
+                    ++it;
+            }
+            // Lines below, nearest first: the last target at or left of the selection's x,
+            // else the line's first one.
+            while (!it.isAtEnd()) {
+                const int32_t ly = it->y;
+                CellIt firstTarget;
+                bool haveFirst = false, haveFound = false;
+                for (; !it.isAtEnd() && it->y == ly; ++it) {
+                    if (!(it->flags & LXLCellTarget))
+                        continue;
+                    if (!haveFirst) {
+                        firstTarget = it;
+                        haveFirst = true;
+                    }
+                    if (it->x <= sx) {
+                        found = it;
+                        haveFound = true;
+                    }
                 }
-                if (it->x <= sx) {
-                    found = it;
-                    haveFound = true;
+                if (haveFound || haveFirst) {
+                    found = targetRunStart(haveFound ? found : firstTarget);
+                    return true;
                 }
             }
-            if (!haveFound && haveFirst) {
-                found = firstTarget;
-                haveFound = true;
-            }
-        }
-        if (haveFound) {
-            found = targetRunStart(found);
-            return scrollToAndClick(*found) || scrolled;
-        }
-        if (m_searchType == StemSearch || !scrollScreenBuffer(m_lineHeight))
-            return scrolled;
-        scrolled = true;
-    }
-    return scrolled;
+            return false;
+        },
+        [this] { return m_searchType != StemSearch; });
 }
 
 bool LXListBox::goToTop()
@@ -1298,16 +1271,9 @@ bool LXListBox::goToTop()
         return false;
     clearSelection();
     if (m_searchType == Browse) {
-        m_positions.clear();
-        m_texts.clear();
         LXDMIterator it;
         m_dataManager->begin(m_searchLanguage, m_translationLanguage, m_product, it);
-        if (!it.isAtEnd()) {
-            lxstring t;
-            displayText(it, t);
-            m_positions.push_back(it);
-            m_texts.push_back(t);
-        }
+        browseFrom(it);
         fillScreenBuffer();
     } else {
         m_topVisible = m_buffer.begin();
@@ -1325,17 +1291,10 @@ bool LXListBox::goToBottom()
         return false;
     clearSelection();
     if (m_searchType == Browse) {
-        m_positions.clear();
-        m_texts.clear();
         LXDMIterator it;
         m_dataManager->end(m_searchLanguage, m_translationLanguage, m_product, it);
         --it;
-        if (!it.isAtEnd()) {
-            lxstring t;
-            displayText(it, t);
-            m_positions.push_back(it);
-            m_texts.push_back(t);
-        }
+        browseFrom(it);
         fillScreenBuffer();
         if (!m_topVisible.isAtEnd())
             clickCell(*m_topVisible, 2, 2);
@@ -1368,14 +1327,7 @@ void LXListBox::browseToSelectedStem()
     bool have = false;
     CellIt sel = selectedCell();
     if (!sel.isAtEnd()) {
-        uint32_t index = 0;
-        for (CellIt c = m_buffer.begin(); !sameNode(c, sel); ++c) {
-            if (c->codePoint == 0)
-                ++index;
-        }
-        LXListIterator<LXDMIterator> p = m_positions.begin();
-        for (uint32_t k = 0; k < index && !p.isAtEnd(); ++k)
-            ++p;
+        LXListIterator<LXDMIterator> p = positionOfCell(sel);
         if (!p.isAtEnd()) {
             position = *p;
             while (!position.isAtBeginning() && !position.isAtFirstTermOfHeadword())
@@ -1391,14 +1343,7 @@ void LXListBox::browseToSelectedStem()
         m_searchString = s;
         browseFind(s, position);
     }
-    m_positions.clear();
-    m_texts.clear();
-    if (!position.isAtEnd()) {
-        lxstring t;
-        displayText(position, t);
-        m_positions.push_back(position);
-        m_texts.push_back(t);
-    }
+    browseFrom(position);
     clearScreenBuffer();
     clearSelection();
     fillScreenBuffer();

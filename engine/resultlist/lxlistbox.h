@@ -204,6 +204,9 @@ public:
 protected:
     // The display text of a position: mode 3 in stem search, 1 otherwise.
     void displayText(const LXDMIterator &position, lxstring &text) const;
+    void appendPosition(const LXDMIterator &position);
+    void browseFrom(const LXDMIterator &position);
+    LXListIterator<LXDMIterator> positionOfCell(LXListIterator<LXLCharInfo> cell);
 
 private:
     struct Hit;
@@ -235,6 +238,8 @@ private:
     void setSelectionRange(LXListIterator<LXLCharInfo> first, LXListIterator<LXLCharInfo> last);
     bool scrollToCell(const LXLCharInfo &cell);
     bool scrollToAndClick(const LXLCharInfo &cell);
+    template <class Find, class MayScroll>
+    bool moveSelection(int32_t scrollBy, Find find, MayScroll mayScroll);
     bool bufferEmpty() const { return m_buffer.begin().isAtEnd(); }
     bool positionsCurrent() const;
     void dropPositions();
