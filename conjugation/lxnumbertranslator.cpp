@@ -200,6 +200,14 @@ std::string tensAndUnits(const SNumTrans *table, unsigned r, unsigned whole, con
     return s;
 }
 
+// The hundreds of a group of three: nothing for 0, the table's word of 100 alone for 1
+// ("cent", "hundert", "cento"), the digit's word and `between` before it for more.
+std::string hundredsOf(const SNumTrans *table, unsigned h, const char *between) {
+    if (h == 0) return std::string();
+    std::string s = h > 1 ? std::string(wordOf(table, int(h))) + between : std::string();
+    return s + wordOf(table, 100);
+}
+
 bool endsWith(const std::string &s, const char *suffix) {
     const std::string t(suffix);
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -273,10 +281,8 @@ void LXNumberTranslator::englishNumberToText(const std::string &digits, std::str
 namespace {
 
 std::string frenchGroup(unsigned v, bool pluralAllowed) {
-    std::string s;
     const unsigned h = v / 100, r = v % 100;
-    if (h > 1) s = std::string(wordOf(kFrenchWords, int(h))) + " ";
-    if (h > 0) s += "cent";
+    std::string s = hundredsOf(kFrenchWords, h, " ");
     if (r > 0) {
         if (h > 0) s += " ";
         s += wordOf(kFrenchWords, int(r));
@@ -339,13 +345,8 @@ void LXNumberTranslator::germanNumberToText(const std::string &digits, std::stri
     if (digits.empty()) return;
     std::string w;
     auto group = [&](unsigned v) {
-        std::string s;
         const unsigned h = v / 100, r = v % 100;
-        if (h > 1) {
-            getNumberWord(int(h), kGermanWords, w);
-            s = w;
-        }
-        if (h > 0) s += "hundert";
+        std::string s = hundredsOf(kGermanWords, h, "");
         if (r > 19) {
             const unsigned u = r % 10;
             if (u == 1) {
@@ -493,13 +494,8 @@ void LXNumberTranslator::italianNumberToText(const std::string &digits, std::str
     if (digits.empty()) return;
     std::string w;
     auto group = [&](unsigned v) {
-        std::string s;
         const unsigned h = v / 100, r = v % 100;
-        if (h > 1) {
-            getNumberWord(int(h), kItalianWords, w);
-            s = w;
-        }
-        if (h > 0) s += "cento";
+        std::string s = hundredsOf(kItalianWords, h, "");
         if (r == 1) {
             s += "uno";
         } else if (r >= 2 && r <= 20) {
