@@ -311,6 +311,26 @@ bool lxstring_position<Iterator>::operator!=(const Iterator &o) const
     return !(*this == o);
 }
 
+template <class Iterator>
+bool lxstring_position<Iterator>::stepForward()
+{
+    const int32_t n = str->nextIndex(byteIdx);
+    if (n < 0) return false;
+    byteIdx = n;
+    ++charIdx;
+    return true;
+}
+
+template <class Iterator>
+bool lxstring_position<Iterator>::stepBack()
+{
+    const int32_t p = str->prevIndex(byteIdx);
+    if (p < 0) return false;
+    byteIdx = p;
+    if (charIdx > 0) --charIdx;
+    return true;
+}
+
 template class lxstring_position<lxstring_iterator>;
 template class lxstring_position<lxstring_reverse_iterator>;
 
@@ -324,13 +344,7 @@ lxstring_iterator::lxstring_iterator(const lxstring *s, int32_t byteIndex, int32
 lxstring_iterator &lxstring_iterator::operator++()
 {
     if (!str || charIdx == -1) return *this;
-    int32_t n = str->nextIndex(byteIdx);
-    if (n < 0) {
-        byteIdx = charIdx = -1;
-    } else {
-        byteIdx = n;
-        ++charIdx;
-    }
+    if (!stepForward()) byteIdx = charIdx = -1;
     return *this;
 }
 
@@ -352,11 +366,7 @@ lxstring_iterator &lxstring_iterator::operator--()
         }
         return *this;
     }
-    int32_t p = str->prevIndex(byteIdx);
-    if (p >= 0) {
-        byteIdx = p;
-        if (charIdx > 0) --charIdx;
-    }
+    stepBack();
     return *this;
 }
 
@@ -393,13 +403,7 @@ lxstring_reverse_iterator::lxstring_reverse_iterator(const lxstring *s, int32_t 
 lxstring_reverse_iterator &lxstring_reverse_iterator::operator++()
 {
     if (!str || charIdx == -1) return *this;
-    int32_t p = str->prevIndex(byteIdx);
-    if (p < 0) {
-        byteIdx = charIdx = -1;
-    } else {
-        byteIdx = p;
-        if (charIdx > 0) --charIdx;
-    }
+    if (!stepBack()) byteIdx = charIdx = -1;
     return *this;
 }
 
@@ -421,11 +425,7 @@ lxstring_reverse_iterator &lxstring_reverse_iterator::operator--()
         }
         return *this;
     }
-    int32_t n = str->nextIndex(byteIdx);
-    if (n >= 0) {
-        byteIdx = n;
-        ++charIdx;
-    }
+    stepForward();
     return *this;
 }
 
@@ -1261,35 +1261,42 @@ void lxstring::appendFormat(const char *format, ...)
 // ---------------------------------------------------------------------------
 // Collation
 
+namespace {
+
+// Reads two strings side by side up to the first pair of code points whose keys (`key`)
+// order differently (`order` of the keys) or the end of either: a and b hold that pair's
+// keys, xDone and yDone whether each string ended.
+template <class Key, class Order>
+void firstDifference(const lxstring &x, const lxstring &y, Key key, Order order, uint32_t &a,
+                     uint32_t &b, bool &xDone, bool &yDone)
+{
+    lxstring_reader rx(x), ry(y);
+    for (;;) {
+        uint32_t cx, cy;
+        xDone = !rx.next(cx);
+        yDone = !ry.next(cy);
+        if (xDone || yDone) return;
+        a = key(cx);
+        b = key(cy);
+        if (order(a) != order(b)) return;
+    }
+}
+
+uint32_t same(uint32_t c) { return c; }
+
+} // namespace
+
 int lxstring::compare(const lxstring &other, bool ignoreCase, bool baseOnly,
                       LXLanguage lang) const
 {
     uint32_t a = 0, b = 0;
     bool thisDone, otherDone;
-    {
-        lxstring_reader ra(*this), rb(other);
-        for (;;) {
-            uint32_t ca, cb;
-            thisDone = !ra.next(ca);
-            otherDone = !rb.next(cb);
-            if (thisDone || otherDone) break;
-            a = ignoreCase ? lx_tolower(lx_base(ca)) : lx_base(ca);
-            b = ignoreCase ? lx_tolower(lx_base(cb)) : lx_base(cb);
-            if (a != b) break;
-        }
-    }
-    if (!baseOnly && thisDone && otherDone) {
-        lxstring_reader ra(*this), rb(other);
-        for (;;) {
-            uint32_t ca, cb;
-            thisDone = !ra.next(ca);
-            otherDone = !rb.next(cb);
-            if (thisDone || otherDone) break;
-            a = ignoreCase ? lx_tolower(ca) : ca;
-            b = ignoreCase ? lx_tolower(cb) : cb;
-            if (a != b) break;
-        }
-    }
+    firstDifference(*this, other,
+                    [ignoreCase](uint32_t c) { return ignoreCase ? lx_tolower(lx_base(c)) : lx_base(c); },
+                    same, a, b, thisDone, otherDone);
+    if (!baseOnly && thisDone && otherDone)
+        firstDifference(*this, other, [ignoreCase](uint32_t c) { return ignoreCase ? lx_tolower(c) : c; },
+                        same, a, b, thisDone, otherDone);
     return rankDecision(thisDone, otherDone, a, b, lang);
 }
 
@@ -1297,27 +1304,11 @@ int lxstring::compare(const lxstring &other, LXLanguage lang) const
 {
     uint32_t a = 0, b = 0;
     bool thisDone, otherDone;
-    {
-        lxstring_reader ra(*this), rb(other);
-        for (;;) {
-            uint32_t ca, cb;
-            thisDone = !ra.next(ca);
-            otherDone = !rb.next(cb);
-            if (thisDone || otherDone) break;
-            a = lx_tolower(lx_base(ca));
-            b = lx_tolower(lx_base(cb));
-            if (a != b) break;
-        }
-    }
-    if (thisDone && otherDone) {
-        lxstring_reader ra(*this), rb(other);
-        for (;;) {
-            thisDone = !ra.next(a);
-            otherDone = !rb.next(b);
-            if (thisDone || otherDone) break;
-            if (lx_rank(a, lang) != lx_rank(b, lang)) break;
-        }
-    }
+    firstDifference(*this, other, [](uint32_t c) { return lx_tolower(lx_base(c)); }, same, a, b,
+                    thisDone, otherDone);
+    if (thisDone && otherDone)
+        firstDifference(*this, other, same, [lang](uint32_t c) { return lx_rank(c, lang); }, a, b,
+                        thisDone, otherDone);
     return rankDecision(thisDone, otherDone, a, b, lang);
 }
 

@@ -60,6 +60,10 @@ protected:
         : byteIdx(byteIndex), charIdx(charIndex), str(s)
     {
     }
+    // One code point toward the string's end (stepForward) or its beginning (stepBack)
+    // from a position inside it; false, the position unchanged, where there is none.
+    bool stepForward();
+    bool stepBack();
 
     int32_t byteIdx;
     int32_t charIdx;
