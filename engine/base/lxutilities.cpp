@@ -139,6 +139,20 @@ void LXUtilities::replaceAll(lxstring &s, const char *from, const char *to)
     }
 }
 
+bool LXUtilities::hasBlank(const lxstring &s)
+{
+    return !s.find(static_cast<uint32_t>(' ')).isAtEnd();
+}
+
+std::u32string LXUtilities::codePoints(const lxstring &s)
+{
+    std::u32string out;
+    out.reserve(static_cast<size_t>(s.length()));
+    for (lxstring_iterator it = s.begin(); !it.isAtEnd(); ++it)
+        out += static_cast<char32_t>(*it);
+    return out;
+}
+
 lxstring LXUtilities::foldedKey(const lxstring &s)
 {
     lxstring f(s);

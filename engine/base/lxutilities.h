@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 #include "base/lxlanguage.h"
 #include "base/lxstring.h"
@@ -32,6 +33,10 @@ public:
     // Base letters in upper case, in UTF-8: the form under which module keys are looked up
     // and approximate matches compared.
     static lxstring foldedKey(const lxstring &s);
+    // Whether the text holds a space: an expression rather than a single word.
+    static bool hasBlank(const lxstring &s);
+    // The text's code points, one a character.
+    static std::u32string codePoints(const lxstring &s);
 
     // Big-endian values in a buffer; a null buffer reads as 0x5361.
     static uint32_t readInt16FromBuffer(const unsigned char *p);
@@ -72,6 +77,8 @@ inline void reverse(lxstring &s) { LXUtilities::reverse(s); }
 inline void trim(lxstring &s) { LXUtilities::trim(s); }
 inline void replaceAll(lxstring &s, const char *from, const char *to) { LXUtilities::replaceAll(s, from, to); }
 inline void sortLanguages(LXLanguage &a, LXLanguage &b) { LXUtilities::sortLanguages(a, b); }
+inline bool hasBlank(const lxstring &s) { return LXUtilities::hasBlank(s); }
+inline std::u32string codePoints(const lxstring &s) { return LXUtilities::codePoints(s); }
 inline unsigned char *writeStringToBuffer(unsigned char *p, const lxstring &s, uint32_t cp, uint32_t max)
 {
     return LXUtilities::writeStringToBuffer(p, s, cp, max);

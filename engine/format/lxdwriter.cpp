@@ -12,15 +12,6 @@
 
 using namespace LXDEncoding;
 
-namespace {
-
-bool hasBlank(const lxstring &s)
-{
-    return !s.find(static_cast<uint32_t>(' ')).isAtEnd();
-}
-
-} // namespace
-
 LXDWriter::LXDWriter(LXCompressor *compressor, LXTokenizer *tokenizer, LXLanguage language1, LXLanguage language2)
     : m_compressor(compressor), m_tokenizer(tokenizer), m_language1(language1), m_language2(language2),
       m_priority(LXOriginDefault), m_product(LXProductDefault), m_moduleVersion(1), m_sparseInterval(16),

@@ -12,11 +12,6 @@ const char *const featureTags[30] = {
     "prep",  "dprep", "con",     "dcon", "ton",   "dton", "dom",  "ddom", "dia",  "ddia",
 };
 
-bool hasBlank(const lxstring &s)
-{
-    return !s.find(static_cast<uint32_t>(' ')).isAtEnd();
-}
-
 void mergeFeatureLists(LXFeatureList &into, const LXFeatureList &from)
 {
     for (LXFeatureList::const_iterator f = from.begin(); !f.isAtEnd(); ++f) {

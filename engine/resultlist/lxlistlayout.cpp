@@ -15,15 +15,6 @@ using lxlistcells::following;
 using lxlistcells::previous;
 using lxlistcells::sameNode;
 
-std::u32string codePoints(const lxstring &s)
-{
-    std::u32string out;
-    out.reserve(static_cast<size_t>(s.length()));
-    for (lxstring_iterator it = s.begin(); !it.isAtEnd(); ++it)
-        out += static_cast<char32_t>(*it);
-    return out;
-}
-
 bool startsWith(const lxstring &s, const char *prefix)
 {
     lxstring_iterator it = s.begin();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/lxchar.h"
+#include "base/lxutilities.h"
 #include "search/lxdmiterator.h"
 
 namespace {
@@ -79,16 +80,6 @@ const char kDiamond[] = "\\SU\xE2\x8B\x84\\sU";   // the usage mark
 const char kArrow[] = "\\SU\xE2\x86\x92\\sU";
 
 typedef std::u32string Text;
-
-// The code points of a string (indexing a UTF-8 lxstring walks from its start).
-Text codePoints(const lxstring &s)
-{
-    Text out;
-    out.reserve(static_cast<size_t>(s.length()));
-    for (lxstring_iterator it = s.begin(); !it.isAtEnd(); ++it)
-        out += static_cast<char32_t>(*it);
-    return out;
-}
 
 // Appends UTF-8 text (the markup literals of this file).
 void appendUtf8(Text &out, const char *s)

@@ -454,12 +454,6 @@ void LXDataManager::getApproximateMatches(const lxstring &word, LXLanguage langu
 
 namespace {
 
-
-bool hasBlank(const lxstring &s)
-{
-    return !s.find(static_cast<uint32_t>(' ')).isAtEnd();
-}
-
 // User text as stored: code points below 0x20 (record markers among them) as blanks, no
 // blanks around it.
 lxstring userText(const lxstring &text)

@@ -9,15 +9,6 @@ bool lx_productsMatch(uint32_t a, uint32_t b)
     return a == b || (a == LXProductBasic && b == LXProductBasicToo) || (a == LXProductBasicToo && b == LXProductBasic);
 }
 
-namespace {
-
-bool hasBlank(const lxstring &s)
-{
-    return !s.find(uint32_t(' ')).isAtEnd();
-}
-
-} // namespace
-
 LXDManager::LXDManager() : m_tokenizer(nullptr) {}
 
 LXDManager::~LXDManager()

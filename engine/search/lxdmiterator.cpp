@@ -24,11 +24,6 @@ bool sameKeyIgnoringCaseAndAccents(const lxstring &a, const lxstring &b)
     return a.compare(b, true, true, LXLanguageNone) == 0;
 }
 
-bool hasBlank(const lxstring &s)
-{
-    return !s.find(uint32_t(' ')).isAtEnd();
-}
-
 // Code-point index of needle in s, or -1 (exact code points).
 int32_t indexOf(const lxstring &s, const lxstring &needle)
 {
@@ -67,14 +62,6 @@ lxstring fromCodePoints(const std::u32string &s)
     lxstring out(LXEncodingUtf8);
     for (char32_t c : s)
         out += static_cast<uint32_t>(c);
-    return out;
-}
-
-std::u32string codePoints(const lxstring &s)
-{
-    std::u32string out;
-    for (lxstring_iterator it = s.begin(); !it.isAtEnd(); ++it)
-        out.push_back(static_cast<char32_t>(*it));
     return out;
 }
 

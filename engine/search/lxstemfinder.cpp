@@ -26,11 +26,6 @@ const uint32_t kFeatureSecondaryEntry = LXFeatureUsage;
 const uint32_t kStartGrammarCode1 = 0;
 const uint32_t kStartGrammarCode2 = 12;
 
-bool hasBlank(const lxstring &s)
-{
-    return !s.find(static_cast<uint32_t>(' ')).isAtEnd();
-}
-
 bool sameText(const lxstring &a, const lxstring &b, LXLanguage language)
 {
     return a.compare(b, true, true, language) == 0;
