@@ -25,12 +25,19 @@ MAY_USE = {
     "image": ["engine"],
     "richtext": ["image", "engine"],
     "framework": [],
-    "skin/core": ["framework", "image", "engine"],
-    "skin/controls": ["skin/core", "framework", "richtext", "image", "engine"],
+    "skin/core/interface": ["skin/core", "framework", "image", "engine"],
+    "skin/core": ["skin/core/interface", "framework", "image", "engine"],
+    "skin/controls": ["skin/core/interface", "skin/core", "framework", "richtext", "image", "engine"],
     "app/popup/rules": ["engine"],
     "app/updater/core": ["engine"],
-    "app": ["app/popup/rules", "app/updater/core", "skin/controls", "skin/core", "framework", "capture",
-            "richtext", "image", "conjugation", "engine"],
+    # The program reaches the skin engine's core only through its flat interface; its tests and
+    # timed tools look inside.
+    "app": ["app/popup/rules", "app/updater/core", "skin/controls", "skin/core/interface", "framework",
+            "capture", "richtext", "image", "conjugation", "engine"],
+    "app/tests": ["app", "app/popup/rules", "app/updater/core", "skin/controls", "skin/core/interface",
+                  "skin/core", "framework", "capture", "richtext", "image", "conjugation", "engine"],
+    "app/bench": ["app", "skin/controls", "skin/core/interface", "skin/core", "framework", "capture",
+                  "richtext", "image", "conjugation", "engine"],
     "tools": ["conjugation", "engine"],
 }
 SKIPPED = {".git", ".deps", "build", "node_modules"}
