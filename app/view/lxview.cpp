@@ -357,7 +357,11 @@ void LXView::initialUpdate() {
 
 // ----- searching ---------------------------------------------------------------------------
 
-std::wstring LXView::searchText() const { return combo_.hwnd() ? fwWindowText(combo_.hwnd()) : std::wstring(); }
+std::wstring LXView::searchText() const {
+    // Read from the edit itself: the box would pass each question on to it.
+    if (HWND edit = combo_.editWindow()) return fwWindowText(edit);
+    return combo_.hwnd() ? fwWindowText(combo_.hwnd()) : std::wstring();
+}
 
 void LXView::clearSearchText() {
     if (combo_.hwnd()) SetWindowTextW(combo_.hwnd(), L"");
@@ -538,6 +542,10 @@ void LXView::recordHistory(const std::wstring* given) {
             SendMessageW(cb, CB_SETCURSEL, 0, 0);
             // Selecting the entry puts its text in the edit; the typed text stays.
             if (typed != item.text) SetWindowTextW(cb, typed.c_str());
+            restoreEditSelection();
+            // The new entry is the newest and selected: older ones exist when there was a newest.
+            if (LXViewHost* h = host()) h->showHistoryButtons(false, newest != nullptr);
+            return;
         }
     }
     restoreEditSelection();
