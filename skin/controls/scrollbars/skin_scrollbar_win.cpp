@@ -452,6 +452,15 @@ void redrawBar(HWND window, const BarState *s, int32_t kind)
 
 void repaintFrame(HWND window) { SendMessageW(window, WM_NCPAINT, kWholeFrame, 0); }
 
+// A bar whose values changed while its place did not: only the bar is drawn again, straight
+// into the window; the frame, the other bar and the corner show the same as before.
+void repaintBar(HWND window, const BarInfo *b)
+{
+    if (b->shown) {
+        redrawBar(window, stateOf(window), b->kind);
+    }
+}
+
 // ---- messages
 
 LRESULT onNcCalcSize(HWND window, BarState *s, WPARAM wp, LPARAM lp)
@@ -974,7 +983,7 @@ int skinSbSetScrollPos(HWND window, int which, int pos, BOOL redraw)
     int old = b->values.pos;
     b->values.pos = clampScrollPos(b->values, pos);
     if (redraw && !stateOf(window)->thumbTracking) {
-        repaintFrame(window);
+        repaintBar(window, b);
     }
     return old;
 }
@@ -995,7 +1004,7 @@ BOOL skinSbSetScrollRange(HWND window, int which, int min, int max, BOOL redraw)
     if (min == max) {
         skinSbShowScrollBar(window, which, FALSE);
     } else if (redraw) {
-        repaintFrame(window);
+        repaintBar(window, b);
     }
     return TRUE;
 }
@@ -1011,7 +1020,7 @@ int skinSbSetScrollInfo(HWND window, int which, LPCSCROLLINFO info, BOOL redraw)
         if (changed) {
             SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged);
         } else {
-            repaintFrame(window);
+            repaintBar(window, b);
         }
     }
     return b->values.pos;

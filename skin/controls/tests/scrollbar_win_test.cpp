@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control_factory.h"
+#include "fwsubclass.h"
 #include "harness_dialog.h"
 #include "interception.h"
 #include "skin_manager.h"
@@ -70,6 +71,14 @@ void moveBy(HWND w, int delta)
     si.fMask = SIF_POS;
     si.nPos += delta;
     SetScrollInfo(w, SB_VERT, &si, TRUE);
+}
+
+LRESULT countFramePaints(HWND w, UINT msg, WPARAM wp, LPARAM lp, void *data)
+{
+    if (msg == WM_NCPAINT) {
+        ++*static_cast<int *>(data);
+    }
+    return fwDefSubclassProc(w, msg, wp, lp);
 }
 
 LRESULT CALLBACK listProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
@@ -445,7 +454,17 @@ TEST_F(BarsInMode, TheBarFollowsKeysAndTheWheelAndIsDrawnFromTheSkin)
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 13);
     SetScrollPos(w, SB_VERT, 200, TRUE);
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 90) << "the position stops at the last page";
+    // A new position redraws the bar alone, not the whole frame.
+    int framePaints = 0;
+    ASSERT_TRUE(fwAddSubclass(w, countFramePaints, &framePaints));
     SetScrollPos(w, SB_VERT, 45, TRUE);
+    SCROLLINFO range{sizeof range, SIF_RANGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(w, SB_VERT, &range);
+    SetScrollInfo(w, SB_VERT, &range, TRUE);
+    if (skinned) {
+        EXPECT_EQ(framePaints, 0);
+    }
+    fwRemoveSubclass(w, countFramePaints, &framePaints);
     pumpFor(300);
     saveShot(w, "bar-" + mode() + ".bmp");
 
