@@ -180,7 +180,7 @@ void AnimateSkinner::drawClipFrame(HDC dc, int32_t frame)
 
 void AnimateSkinner::paint(HDC dc)
 {
-    if (playback_.player().isOpen() && !playback_.threadAlive()) {
+    if (playback_.player().isOpen() && !playback_.threadDrawing()) {
         drawClipFrame(dc, playback_.currentFrame());
     }
 }
@@ -206,7 +206,7 @@ LRESULT AnimateSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
         HDC dc = BeginPaint(window_, &ps);
         // While playing, the playback thread draws every frame itself; a thread finishing
         // its last frame after a stop keeps the clip to itself until it ends.
-        if (dc != nullptr && !playback_.playing() && !playback_.threadAlive()) {
+        if (dc != nullptr && !playback_.playing() && !playback_.threadDrawing()) {
             keepBackground();
             if (playback_.player().isOpen()) {
                 drawClipFrame(dc, playback_.currentFrame());

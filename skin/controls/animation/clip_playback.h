@@ -3,8 +3,8 @@
 // checked, written to a temporary file of a unique name for the video library, and that file
 // is deleted as soon as the library lets it go (at once, or when the clip is closed). A stop
 // waits at most a second for the playback thread; a thread still inside a frame then finishes
-// that frame by itself, and nothing it draws with is touched or freed (no new play, no paint
-// from the clip, no close) until it has ended. Windows only.
+// that frame by itself, and nothing it draws with is touched or freed: no paint from the clip
+// until it has finished that frame, no new play and no close until it has ended. Windows only.
 #ifndef WORDMERE_SKIN_CONTROLS_CLIP_PLAYBACK_H
 #define WORDMERE_SKIN_CONTROLS_CLIP_PLAYBACK_H
 
@@ -48,9 +48,11 @@ public:
     static constexpr DWORD kStopWaitMs = 1000;
     bool stop();
     bool playing() const { return playing_.load(); }
-    // A playback thread still exists (playing, or finishing the frame it was in at a stop):
-    // the owner then leaves the clip to it and does not draw from it.
-    bool threadAlive() const;
+    // A playback thread may still draw (playing, or finishing the frame it was in at a stop):
+    // the owner then leaves the clip to it and does not draw from it. A thread that has left
+    // its frame loop draws nothing more, even while it is still ending; a play that ended by
+    // itself is never seen here (this turns false before playing does).
+    bool threadDrawing() const { return drawing_.load(); }
 
     // The frame shown; read it only while not playing.
     int32_t currentFrame() const { return sequence_.currentFrame(); }
@@ -77,6 +79,7 @@ private:
     HANDLE stopEvent_ = nullptr;
     HANDLE thread_ = nullptr;
     std::atomic<bool> playing_{false};
+    std::atomic<bool> drawing_{false};  // the thread is inside its frame loop
     std::wstring temporaryFile_;  // still to delete once the library lets it go
 };
 

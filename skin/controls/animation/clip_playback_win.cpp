@@ -141,10 +141,13 @@ bool ClipPlayback::play(int32_t repeat, uint32_t packedRange)
     if (!player_.isOpen() || periodMs() == 0 || !sequence_.play(repeat, packedRange))
         return false;
     ResetEvent(stopEvent_);
+    drawing_ = true;
     playing_ = true;
     thread_ = CreateThread(nullptr, 0, &ClipPlayback::threadMain, this, 0, nullptr);
-    if (!thread_)
+    if (!thread_) {
+        drawing_ = false;
         playing_ = false;
+    }
     return thread_ != nullptr;
 }
 
@@ -157,11 +160,6 @@ bool ClipPlayback::stop()
     // and whatever would touch what it draws with joins it first.
     joinThreadWithin(kStopWaitMs);
     return true;
-}
-
-bool ClipPlayback::threadAlive() const
-{
-    return thread_ && WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT;
 }
 
 bool ClipPlayback::joinThreadWithin(DWORD ms)
@@ -199,8 +197,12 @@ void ClipPlayback::run()
             ReleaseDC(window, dc);
         }
         if (sequence_.advance()) {
+            // Done with the clip before the end is seen: whoever sees playing turn false
+            // (and repaints the last frame) never finds the thread still counted as drawing.
+            drawing_ = false;
             playing_ = false;
             return;
         }
     }
+    drawing_ = false;
 }

@@ -211,12 +211,12 @@ TEST(ClipPlayback, AStopWaitsASecondAtMostAndTheClipOutlivesTheFrameInDrawing)
         EXPECT_LT(waited, 1000 + 500 * timeScale()) << "the stop waits a second at most";
         EXPECT_FALSE(playback.playing());
         EXPECT_TRUE(window.inDraw.load()) << "the frame is still being drawn";
-        EXPECT_TRUE(playback.threadAlive());
+        EXPECT_TRUE(playback.threadDrawing());
         EXPECT_TRUE(playback.player().isOpen());
         // Closing waits for the frame in drawing: the player goes only after it.
         playback.close();
         EXPECT_FALSE(window.inDraw.load()) << "closed under a frame in drawing";
-        EXPECT_FALSE(playback.threadAlive());
+        EXPECT_FALSE(playback.threadDrawing());
         EXPECT_EQ(window.drawn().size(), 1u) << "no frame after the stop";
         window.slowDrawMs = 0;
         window.playback = nullptr;
