@@ -46,6 +46,12 @@ HRESULT CThemeApi::GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part,
     return f ? f(theme, dc, part, state, bounds, content) : E_FAIL;
 }
 
+HRESULT CThemeApi::GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE size,
+                                    SIZE* out) {
+    auto f = as<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, THEMESIZE, SIZE*)>(entry("GetThemePartSize"));
+    return f ? f(theme, dc, part, state, rect, size, out) : E_FAIL;
+}
+
 BOOL CThemeApi::IsThemeActive() {
     auto f = as<BOOL(WINAPI*)()>(entry("IsThemeActive"));
     return f ? f() : FALSE;

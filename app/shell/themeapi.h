@@ -22,6 +22,7 @@ public:
     HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip);
     HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC dc, int part, int state, const RECT* bounds,
                                           RECT* content);
+    HRESULT GetThemePartSize(HTHEME theme, HDC dc, int part, int state, const RECT* rect, THEMESIZE size, SIZE* out);
     BOOL IsThemeActive();
     BOOL IsAppThemed();
     HRESULT DrawThemeParentBackground(HWND window, HDC dc, const RECT* rect);

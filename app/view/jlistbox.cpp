@@ -1,4 +1,5 @@
 #include "jlistbox.h"
+#include "themedscrollbar.h"
 #include "lxwinlistbox.h"
 #include "oletext.h"
 #include "options.h"
@@ -567,6 +568,10 @@ bool JListBox::onSetFocus(HWND) {
 
 LRESULT JListBox::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_THEMECHANGED:
+    case WM_SYSCOLORCHANGE:
+        forgetThemedScrollBarPieces();
+        break;
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(visibleText().size());
     case WM_GETTEXT: {

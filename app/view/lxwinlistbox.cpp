@@ -1,6 +1,7 @@
 #include "lxwinlistbox.h"
 #include "jlistbox.h"
 #include "settings.h"
+#include "themedscrollbar.h"
 #include <algorithm>
 
 namespace {
@@ -137,7 +138,11 @@ void LXWinListBox::setScrollBarInfo(int32_t value, int32_t min, int32_t max, int
     SetScrollInfo(w, SB_VERT, &si, FALSE);
     SCROLLBARINFO now{};
     now.cbSize = sizeof now;
-    if (!skinned && known && GetScrollBarInfo(w, OBJID_VSCROLL, &now) && sameLook(shown, now)) return;
+    if (!skinned && known && GetScrollBarInfo(w, OBJID_VSCROLL, &now)) {
+        if (sameLook(shown, now)) return;
+        // The system bar in its plain look, drawn as the system would but without its round trips.
+        if (EqualRect(&shown.rcScrollBar, &now.rcScrollBar) && drawThemedVerticalScrollBar(w)) return;
+    }
     SetScrollInfo(w, SB_VERT, &si, TRUE);
 }
 

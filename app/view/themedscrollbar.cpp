@@ -1,0 +1,210 @@
+#include "themedscrollbar.h"
+#include "themeapi.h"
+#include <vssym32.h>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kSectionBits = 32;
+// The parts' places in SCROLLBARINFO's states: the bar, the up arrow, the track above the
+// thumb, the thumb, the track below it, the down arrow.
+constexpr int kPageUpPart = 2;
+constexpr int kPageDownPart = 4;
+// Track lengths at which a track drawn short must equal the ends of one drawn full length
+// for the kept full-length tracks to stand for tracks of any length.
+constexpr int kTrackProbeLengths[] = {1, 2, 5, 13, 40};
+
+// The bar's place in window coordinates when it shows its plain look; false otherwise.
+bool plainBar(HWND window, const SCROLLBARINFO& bar, RECT& place) {
+    if (!IsWindowVisible(window) || (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) return false;
+    // The bar and its parts neither hidden, off screen, unavailable nor pressed; a track of no
+    // length (the thumb at an end) counts as hidden.
+    for (int part = 0; part <= CCHILDREN_SCROLLBAR; ++part) {
+        const bool track = part == kPageUpPart || part == kPageDownPart;
+        if (bar.rgstate[part] != 0 && !(track && bar.rgstate[part] == STATE_SYSTEM_INVISIBLE)) return false;
+    }
+    if (GetCapture() == window) return false;
+    POINT cursor;
+    if (!GetCursorPos(&cursor) || PtInRect(&bar.rcScrollBar, cursor)) return false;  // hot parts
+    RECT frame;
+    if (!GetWindowRect(window, &frame)) return false;
+    place = bar.rcScrollBar;
+    OffsetRect(&place, -frame.left, -frame.top);
+    return true;
+}
+
+// A 32-bit top-down section, cleared, selected into a memory DC; both go with it.
+class Section {
+public:
+    Section(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = kSectionBits;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = dc_ && width > 0 && height > 0 ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+        if (bitmap_) {
+            old_ = SelectObject(dc_, bitmap_);
+            bits_ = static_cast<const uint32_t*>(bits);
+        }
+    }
+    ~Section() {
+        if (old_) SelectObject(dc_, old_);
+        if (bitmap_) DeleteObject(bitmap_);
+        if (dc_) DeleteDC(dc_);
+    }
+    Section(const Section&) = delete;
+    Section& operator=(const Section&) = delete;
+    bool valid() const { return bitmap_ != nullptr; }
+    HDC dc() const { return dc_; }
+    // Row `y`'s pixels, once the drawing into the section is flushed.
+    const uint32_t* row(int y) const { return bits_ + static_cast<size_t>(y) * width_; }
+    bool sameRows(int y, const Section& other, int otherY, int count) const {
+        GdiFlush();
+        return width_ == other.width_ && std::memcmp(row(y), other.row(otherY), sizeof(uint32_t) * width_ * count) == 0;
+    }
+    void copyRows(HDC to, int y, int fromY, int count) const {
+        if (count > 0) BitBlt(to, 0, y, width_, count, dc_, 0, fromY, SRCCOPY);
+    }
+
+private:
+    int width_, height_;
+    HDC dc_;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    const uint32_t* bits_ = nullptr;
+};
+
+void drawPiece(HTHEME theme, HDC dc, int part, int state, int width, int top, int bottom) {
+    RECT r{0, top, width, bottom};
+    CThemeApi::instance().DrawThemeBackground(theme, dc, part, state, &r, nullptr);
+}
+
+// The thumb over rows top..bottom, with its gripper where the gripper fits inside the
+// thumb's content.
+void drawThumb(HTHEME theme, HDC dc, int width, int top, int bottom) {
+    CThemeApi& api = CThemeApi::instance();
+    drawPiece(theme, dc, SBP_THUMBBTNVERT, SCRBS_NORMAL, width, top, bottom);
+    RECT r{0, top, width, bottom}, content{};
+    SIZE gripper{};
+    if (SUCCEEDED(api.GetThemePartSize(theme, dc, SBP_GRIPPERVERT, SCRBS_NORMAL, nullptr, TS_DRAW, &gripper)) &&
+        SUCCEEDED(api.GetThemeBackgroundContentRect(theme, dc, SBP_THUMBBTNVERT, SCRBS_NORMAL, &r, &content)) &&
+        gripper.cy <= content.bottom - content.top)
+        api.DrawThemeBackground(theme, dc, SBP_GRIPPERVERT, SCRBS_NORMAL, &r, nullptr);
+}
+
+// A whole bar with one track part over the full track: the rows above a thumb come from the
+// upper track's bar, the rows below it from the lower track's.
+std::unique_ptr<Section> barWithTrack(HTHEME theme, int part, int width, int height, int arrow) {
+    auto bar = std::make_unique<Section>(width, height);
+    if (!bar->valid()) return nullptr;
+    drawPiece(theme, bar->dc(), SBP_ARROWBTN, ABS_UPNORMAL, width, 0, arrow);
+    drawPiece(theme, bar->dc(), SBP_ARROWBTN, ABS_DOWNNORMAL, width, height - arrow, height);
+    drawPiece(theme, bar->dc(), part, SCRBS_NORMAL, width, arrow, height - arrow);
+    return bar;
+}
+
+// Whether the style draws a track of any length as the matching end of the full track
+// (upper tracks end at the thumb, lower ones start at it).
+bool tracksCut(HTHEME theme, const Section& upper, const Section& lower, int width, int height, int arrow) {
+    const int full = height - 2 * arrow;
+    for (int length : kTrackProbeLengths) {
+        if (length >= full) break;
+        Section probe(width, length);
+        if (!probe.valid()) return false;
+        drawPiece(theme, probe.dc(), SBP_UPPERTRACKVERT, SCRBS_NORMAL, width, 0, length);
+        if (!probe.sameRows(0, upper, arrow, length)) return false;
+        drawPiece(theme, probe.dc(), SBP_LOWERTRACKVERT, SCRBS_NORMAL, width, 0, length);
+        if (!probe.sameRows(0, lower, height - arrow - length, length)) return false;
+    }
+    return true;
+}
+
+// The pieces kept for bars of one size, on the thread that drew them.
+struct Pieces {
+    DWORD thread = 0;
+    int width = 0, height = 0, arrow = 0;
+    bool cut = false;  // the kept tracks stand for tracks of any length
+    std::unique_ptr<Section> upper, lower, thumb;
+    int thumbLength = 0;
+};
+
+Pieces& kept() {
+    static Pieces pieces;
+    return pieces;
+}
+
+bool keepPieces(Pieces& p, int width, int height, int arrow) {
+    if (p.thread == GetCurrentThreadId() && p.width == width && p.height == height && p.arrow == arrow && p.upper)
+        return true;
+    p = Pieces();
+    HTHEME theme = CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR");
+    if (!theme) return false;
+    p.upper = barWithTrack(theme, SBP_UPPERTRACKVERT, width, height, arrow);
+    p.lower = barWithTrack(theme, SBP_LOWERTRACKVERT, width, height, arrow);
+    p.cut = p.upper && p.lower && tracksCut(theme, *p.upper, *p.lower, width, height, arrow);
+    CThemeApi::instance().CloseThemeData(theme);
+    if (!p.cut) {
+        p = Pieces();
+        return false;
+    }
+    p.thread = GetCurrentThreadId();
+    p.width = width;
+    p.height = height;
+    p.arrow = arrow;
+    return true;
+}
+
+const Section* keptThumb(Pieces& p, int length) {
+    if (p.thumb && p.thumbLength == length) return p.thumb.get();
+    p.thumb.reset();
+    HTHEME theme = CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR");
+    if (!theme) return nullptr;
+    auto thumb = std::make_unique<Section>(p.width, length);
+    if (thumb->valid()) {
+        drawThumb(theme, thumb->dc(), p.width, 0, length);
+        p.thumb = std::move(thumb);
+        p.thumbLength = length;
+    }
+    CThemeApi::instance().CloseThemeData(theme);
+    return p.thumb.get();
+}
+
+// The bar with its thumb over rows top..bottom, from the kept pieces.
+bool composeBar(Pieces& p, HDC to, int top, int bottom) {
+    const Section* thumb = keptThumb(p, bottom - top);
+    if (!thumb) return false;
+    p.upper->copyRows(to, 0, 0, top);
+    thumb->copyRows(to, top, 0, bottom - top);
+    p.lower->copyRows(to, bottom, bottom, p.height - bottom);
+    return true;
+}
+
+}  // namespace
+
+bool drawThemedVerticalScrollBar(HWND window) {
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    RECT place;
+    if (!GetScrollBarInfo(window, OBJID_VSCROLL, &bar) || !plainBar(window, bar, place)) return false;
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    // Thumb positions count from the bar's top.
+    const int top = bar.xyThumbTop, bottom = bar.xyThumbBottom;
+    if (width <= 0 || height < 2 * arrow || top < arrow || bottom <= top || bottom > height - arrow) return false;
+    Pieces& pieces = kept();
+    if (!keepPieces(pieces, width, height, arrow)) return false;
+    Section memory(width, height);
+    if (!memory.valid() || !composeBar(pieces, memory.dc(), top, bottom)) return false;
+    HDC windowDC = GetWindowDC(window);
+    if (!windowDC) return false;
+    const bool drawn = BitBlt(windowDC, place.left, place.top, width, height, memory.dc(), 0, 0, SRCCOPY) != 0;
+    ReleaseDC(window, windowDC);
+    return drawn;
+}
+
+void forgetThemedScrollBarPieces() { kept() = Pieces(); }
