@@ -52,6 +52,45 @@ const char *TextConverter::narrow()
 
 // ---- memory device context
 
+namespace {
+
+constexpr int kTrueColourBits = 32;
+
+// The bits a pixel of what the DC draws on: the selected bitmap's for a memory DC, the
+// device's otherwise.
+int drawnBitsPerPixel(HDC dc)
+{
+    if (GetObjectType(dc) == OBJ_MEMDC) {
+        BITMAP selected{};
+        if (GetObjectW(GetCurrentObject(dc, OBJ_BITMAP), sizeof selected, &selected) == 0) {
+            return 0;
+        }
+        return selected.bmBitsPixel * selected.bmPlanes;
+    }
+    return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+}
+
+// A bitmap in the form of what `like` draws on. On a true-colour device that is a 32-bit
+// section: the same pixels as the device's own bitmap, but selecting it costs no trip to
+// Wine's server, where a device bitmap costs three at its making and three at each selection.
+HBITMAP compatibleBitmap(HDC like, int width, int height)
+{
+    if (drawnBitsPerPixel(like) != kTrueColourBits) {
+        return CreateCompatibleBitmap(like, width, height);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = kTrueColourBits;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    return CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+}  // namespace
+
 MemoryDC::MemoryDC(HDC compatible, int width, int height) : width_(width), height_(height)
 {
     dc_ = CreateCompatibleDC(compatible);
@@ -60,7 +99,7 @@ MemoryDC::MemoryDC(HDC compatible, int width, int height) : width_(width), heigh
     }
     // A bitmap compatible with a memory DC would be monochrome: take the screen's form then.
     HDC screen = compatible ? nullptr : GetDC(nullptr);
-    bitmap_ = CreateCompatibleBitmap(compatible ? compatible : screen, width, height);
+    bitmap_ = compatibleBitmap(compatible ? compatible : screen, width, height);
     if (screen != nullptr) {
         ReleaseDC(nullptr, screen);
     }
