@@ -130,7 +130,13 @@ LRESULT FwWindow::subclassLink(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* 
 }
 
 std::wstring fwWindowText(HWND hwnd) {
-    int n = GetWindowTextLengthW(hwnd);
+    // A text that fits a short buffer is read with one message; only a longer one is
+    // measured first.
+    constexpr int kShort = 128;
+    wchar_t shortText[kShort];
+    int n = GetWindowTextW(hwnd, shortText, kShort);
+    if (n >= 0 && n < kShort - 1) return std::wstring(shortText, static_cast<size_t>(n));
+    n = GetWindowTextLengthW(hwnd);
     std::wstring s(static_cast<size_t>(n) + 1, L'\0');
     n = GetWindowTextW(hwnd, &s[0], n + 1);
     s.resize(n > 0 ? static_cast<size_t>(n) : 0);

@@ -189,6 +189,23 @@ private:
 
 void resetCounts() { Tracked::destroys = Tracked::finals = Tracked::afterDeath = 0; }
 
+// A window's text reads whole whatever its length, around the short buffer's end too, from
+// an edit (its own WM_GETTEXT) and a plain window (its caption).
+TEST(WindowText, ReadsWholeAtEveryLength) {
+    for (const wchar_t* cls : {L"EDIT", L"STATIC"}) {
+        HWND w = CreateWindowExW(0, cls, L"", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(w) << cls;
+        for (size_t length : {0u, 1u, 126u, 127u, 128u, 129u, 1000u}) {
+            std::wstring want;
+            for (size_t i = 0; i < length; ++i) want += static_cast<wchar_t>(L'a' + i % 26);
+            if (length) want.back() = L'\u00e9';
+            SetWindowTextW(w, want.c_str());
+            EXPECT_EQ(fwWindowText(w), want) << cls << " " << length;
+        }
+        DestroyWindow(w);
+    }
+}
+
 TEST(Teardown, ObjectFirst) {
     // An object whose clean-up matters destroys its window while it is whole.
     resetCounts();
