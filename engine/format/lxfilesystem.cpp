@@ -79,6 +79,71 @@ bool LXFileSystem::exists(const lxstring &path)
     return std::filesystem::exists(nativePath(path), error);
 }
 
+#ifdef _WIN32
+namespace {
+
+// What the system's file-information query answers for the three classes a stamp reads
+// (their layout is the system's).
+struct FileBasicInformation {
+    LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime;
+    ULONG fileAttributes;
+};
+struct FileStandardInformation {
+    LARGE_INTEGER allocationSize, endOfFile;
+    ULONG numberOfLinks;
+    BOOLEAN deletePending, directory;
+};
+struct FileInternalInformation {
+    LARGE_INTEGER indexNumber;
+};
+struct IoStatus {
+    union {
+        LONG status;
+        void *pointer;
+    };
+    ULONG_PTR information;
+};
+enum FileInformationClass { kFileBasicInformation = 4, kFileStandardInformation = 5, kFileInternalInformation = 6 };
+using QueryInformationFile = LONG(WINAPI *)(HANDLE, IoStatus *, void *, ULONG, int);
+
+template <typename Info>
+bool queryFile(QueryInformationFile query, HANDLE h, FileInformationClass kind, Info &info)
+{
+    IoStatus io{};
+    return query(h, &io, &info, sizeof info, kind) >= 0;
+}
+
+// The stamp from the file's own information. GetFileInformationByHandle would ask for the
+// volume's serial number too, which under Wine is a trip to another process on each call.
+bool stampFromFile(HANDLE h, LXFileStamp &stamp)
+{
+    static const auto query = reinterpret_cast<QueryInformationFile>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+    if (query) {
+        FileInternalInformation number{};
+        FileBasicInformation basic{};
+        FileStandardInformation standard{};
+        if (!queryFile(query, h, kFileInternalInformation, number) || !queryFile(query, h, kFileBasicInformation, basic) ||
+            !queryFile(query, h, kFileStandardInformation, standard))
+            return false;
+        stamp.size = static_cast<uint64_t>(standard.endOfFile.QuadPart);
+        stamp.modified = basic.lastWriteTime.QuadPart;
+        stamp.file = static_cast<uint64_t>(number.indexNumber.QuadPart);
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info))
+        return false;
+    stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                          info.ftLastWriteTime.dwLowDateTime);
+    stamp.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+} // namespace
+#endif
+
 bool LXFileSystem::stamp(const lxstring &path, LXFileStamp &stamp)
 {
     const std::filesystem::path file = nativePath(path);
@@ -87,15 +152,12 @@ bool LXFileSystem::stamp(const lxstring &path, LXFileStamp &stamp)
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    LXFileStamp read;
+    const bool ok = stampFromFile(h, read);
     CloseHandle(h);
     if (!ok)
         return false;
-    stamp.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    stamp.modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                                          info.ftLastWriteTime.dwLowDateTime);
-    stamp.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp = read;
 #else
     struct stat s;
     if (::stat(file.c_str(), &s) != 0)
