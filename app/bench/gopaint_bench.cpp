@@ -140,7 +140,7 @@ int wmain(int argc, wchar_t** argv) {
         {L"scroll bar set", [&](int) { model->resetScrollBar(); }, {}},
         {L"list drawn", [&](int) { model->draw(true); }, {}},
         {L"top result selected and announced", [&](int) { list->selectTopResult(); }, {}},
-        {L"history recorded (box and buttons)", [&](int) { view.recordHistory(nullptr); }, {}},
+        {L"history recorded (box and buttons)", [&](int i) { view.recordHistory(nullptr, kWords[i]); }, {}},
         {L"pending paint of the list", [&](int) { RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW); }, {}},
     };
     timeSteps(rounds, steps);

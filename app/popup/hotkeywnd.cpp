@@ -314,14 +314,12 @@ void CHotKeyWnd::refillHistory() {
     SetWindowTextW(box, shown.c_str());
 }
 
-void CHotKeyWnd::historyInserted(const std::wstring& text) {
-    if (HWND box = combo_.hwnd()) SendMessageW(box, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
+void CHotKeyWnd::historyInserted(const std::wstring& text) { combo_.insertEntry(0, text, 0); }
 
 void CHotKeyWnd::newestHistoryReplaced(const std::wstring& text) {
     HWND box = combo_.hwnd();
     if (!box) return;
-    if (SendMessageW(box, CB_GETCOUNT, 0, 0) > 0) SendMessageW(box, CB_DELETESTRING, 0, 0);
+    if (SendMessageW(box, CB_GETCOUNT, 0, 0) > 0) combo_.deleteEntry(0);
     historyInserted(text);
 }
 

@@ -26,6 +26,7 @@
 #include <commctrl.h>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -617,6 +618,38 @@ TEST_F(ProgramLooks, ViewButtonsAndLanguageRadiosTakeInputAsThePlatformsDo) {
     EXPECT_EQ(plain[2], (RadioState{kMainListId, BST_CHECKED, BST_UNCHECKED, 1, 1, 1}));
     EXPECT_EQ(plain[3].focus, kDictionaryButtonId);
     EXPECT_EQ(plain[4], (RadioState{kMainListId, BST_UNCHECKED, BST_CHECKED, 1, 2, 2}));
+}
+
+// The skinned search box after each kind of search that records the history (typed with the
+// focus staying in the box or going to the list, a step back, a word picked in a list while
+// the box shows another): nothing left on the screen that a full repaint would change.
+TEST_F(ProgramLooks, SearchBoxShowsItsWholeStateAfterEachSearch) {
+    LXApp::startSkinEngine(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(skinned_.open(60, true));
+    activate(skinned_.frame.hwnd());
+    LXView& view = skinned_.view;
+    HWND box = GetDlgItem(view.hwnd(), kSearchComboId), edit = view.searchEdit();
+    ASSERT_TRUE(box && edit);
+    const auto typed = [&](const wchar_t* text, bool focusInBox) {
+        SetFocus(focusInBox ? edit : view.mainList()->hwnd());
+        SetWindowTextW(box, text);
+        view.search();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } searches[] = {
+        {"search-typed-in-box", [&] { typed(L"house", true); }},
+        {"search-typed-focus-in-list", [&] { typed(L"garden", false); }},
+        {"search-typed-again-in-box", [&] { typed(L"water", true); }},
+        {"search-back", [&] { view.stepHistory(-1); }},
+        {"search-picked", [&] { view.onListRecordHistory(L"gardens"); }},
+    };
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.what);
+        s.run();
+        EXPECT_LE(stalePixels(box, s.what), kCaretPixels);
+    }
 }
 
 // A right click posted in the skinned view opens the context menu as a window of the engine's

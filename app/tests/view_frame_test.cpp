@@ -11,10 +11,12 @@
 #include "search/lxdatamanager.h"
 #include "lxview.h"
 #include "options.h"
+#include "resource.h"
 #include "settings.h"
 #include "test_app.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -221,6 +223,91 @@ std::vector<std::wstring> boxEntries(HWND box) {
         texts.push_back(text);
     }
     return texts;
+}
+
+// The history as searches of every kind leave it: the box's entries (newest first), the one
+// selected, the text the box shows, the frame's Back and Forward, and the pop-up's copy.
+TEST_F(ViewInFrame, HistoryEntriesSelectionTextAndButtonsAfterEachKindOfSearch) {
+    HWND box = GetDlgItem(view_.hwnd(), 1001);
+    CHotKeyWnd* popup = view_.hotKeyWindow();
+    ASSERT_TRUE(popup);
+    HWND popupBox = GetDlgItem(popup->hwnd(), kHotKeySearchBox);
+    const auto typed = [&](const wchar_t* text) {
+        SetWindowTextW(box, text);
+        view_.search();
+    };
+    const auto shown = [&](UINT id) { return SendMessageW(frame_.toolBar().hwnd(), TB_ISBUTTONHIDDEN, id, 0) == 0; };
+    using Texts = std::vector<std::wstring>;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        Texts entries;
+        int selected;
+        const wchar_t* text;
+        bool back, forward;
+    } steps[] = {
+        {"a typed search", [&] { typed(L"house"); }, {L"house"}, 0, L"house", false, false},
+        {"another", [&] { typed(L"cat"); }, {L"cat", L"house"}, 0, L"cat", true, false},
+        {"the same again", [&] { typed(L"cat"); }, {L"cat", L"house"}, 0, L"cat", true, false},
+        {"Back", [&] { view_.stepHistory(-1); }, {L"cat", L"house"}, 1, L"house", false, true},
+        {"searched again from there", [&] { view_.search(); }, {L"cat", L"house"}, 1, L"house", false, true},
+        {"typed over the older entry", [&] { typed(L"dog"); }, {L"dog", L"cat", L"house"}, 0, L"dog", true, false},
+        {"a word picked in a list", [&] { view_.onListRecordHistory(L"doggy"); },
+         {L"doggy", L"dog", L"cat", L"house"}, 0, L"dog", true, false},
+        {"Back then Forward", [&] { view_.stepHistory(-1); view_.stepHistory(1); },
+         {L"doggy", L"dog", L"cat", L"house"}, 0, L"doggy", true, false},
+        {"the newest again in another dictionary", [&] { view_.selectDictionary(2, 1, 10, true); },
+         {L"doggy", L"doggy", L"dog", L"cat", L"house"}, 0, L"doggy", true, false},
+        {"a picked word equal to the newest", [&] { view_.onListRecordHistory(L"doggy"); },
+         {L"doggy", L"doggy", L"dog", L"cat", L"house"}, 0, L"doggy", true, false},
+        {"cleared", [&] { view_.onRoutedCommand(11470); }, {}, -1, L"doggy", false, false},
+        {"a search after the clearing", [&] { typed(L"tree"); }, {L"tree"}, 0, L"tree", false, false},
+        {"and one more", [&] { typed(L"trees"); }, {L"trees", L"tree"}, 0, L"trees", true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.run();
+        EXPECT_EQ(boxEntries(box), s.entries);
+        EXPECT_EQ(boxEntries(popupBox), s.entries);
+        EXPECT_EQ(static_cast<int>(SendMessageW(box, CB_GETCURSEL, 0, 0)), s.selected);
+        EXPECT_EQ(windowText(box), s.text);
+        EXPECT_EQ(shown(ID_HISTORY_BACK), s.back);
+        EXPECT_EQ(shown(ID_HISTORY_FORWARD), s.forward);
+    }
+}
+
+// A search gives the search box's edit back the selection it had when it last lost the focus:
+// in Standard mode the list takes the focus, and with it the selection of that moment; in
+// Browse mode the focus stays in the box, whose selection goes back to the one stored before.
+TEST_F(ViewInFrame, SearchRestoresTheEditsSelection) {
+    ShowWindow(frame_.hwnd(), SW_SHOWNOACTIVATE);
+    HWND box = GetDlgItem(view_.hwnd(), 1001), edit = view_.searchEdit();
+    ASSERT_TRUE(edit);
+    const uint32_t saved = AppOptionFlags;
+    AppOptionFlags |= kOptBrowseMode;
+    const struct {
+        SearchMode mode;
+        const wchar_t* text;
+        DWORD start, end;
+    } cases[] = {{SearchMode::Standard, L"garden", 2, 3}, {SearchMode::Browse, L"window", 1, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        view_.setSearchMode(c.mode);
+        SetWindowTextW(box, c.text);
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, 1, 4);
+        SetFocus(view_.mainList()->hwnd());  // the edit stores 1 to 4
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, 2, 3);
+        view_.search();
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(windowText(box), c.text);
+        EXPECT_EQ(boxEntries(box).front(), c.text);
+    }
+    AppOptionFlags = saved;
 }
 
 TEST_F(ViewInFrame, PopupSharesTheViewsHistory) {

@@ -349,7 +349,7 @@ void LXView::initialUpdate() {
     createDialogs();
     tooltips_.create(hwnd_);
     SetFocus(searchEdit());
-    if (LXViewHost* h = host()) h->showHistoryButtons(false, false);
+    showHistoryButtons(false, false);
     refreshCaptions();
     updateControls();
     setSearchMode(searchModeOf(getSettingInt(kSetDisplayMode)));
@@ -414,7 +414,7 @@ void LXView::search() {
         if (type == 2) mainList_->selectTopResult();
     }
     if (browseOnce_ || mode_ != SearchMode::Standard) emptyReverseList();
-    recordHistory(nullptr);
+    recordHistory(nullptr, text);
     browseOnce_ = false;
 }
 
@@ -504,26 +504,20 @@ void LXView::nextDictionary() {
 
 // ----- history -----------------------------------------------------------------------------
 
-void LXView::recordHistory(const std::wstring* given) {
+void LXView::recordHistory(const std::wstring* given) { recordHistory(given, searchText()); }
+
+void LXView::recordHistory(const std::wstring* given, const std::wstring& shown) {
     HWND cb = combo_.hwnd();
     if (!cb) return;
-    // Each message to the box is a trip through its edit or list and the skin under Wine: the
-    // box's text and its newest entry are read once.
-    const std::wstring typed = searchText();
+    // Each message to the box is a trip through the skin's hook under Wine: what the view
+    // knows already (the box's text, the newest entry, how many there are) is not asked.
     SearchHistoryItem item;
     item.searchLanguage = searchLanguage_;
     item.translationLanguage = translationLanguage_;
     item.product = product_;
-    item.text = given ? *given : typed;
+    item.text = given ? *given : shown;
     item.searchType = listSearchType();
-    SearchHistoryItem* newest = newestHistoryItem();
-    int selected = static_cast<int>(SendMessageW(cb, CB_GETCURSEL, 0, 0));
-    if (selected != CB_ERR && !given) {
-        // An entry counts as selected only while the box still shows its text; a text typed
-        // over it (the box keeps its list selection then) is a new search.
-        auto* shown = selected == 0 ? newest : reinterpret_cast<SearchHistoryItem*>(SendMessageW(cb, CB_GETITEMDATA, selected, 0));
-        if (!shown || reinterpret_cast<LRESULT>(shown) == CB_ERR || shown->text != typed) selected = CB_ERR;
-    }
+    SearchHistoryItem* newest = newest_;
     auto sameDictionary = [&](const SearchHistoryItem& h) {
         return h.searchLanguage == item.searchLanguage && h.translationLanguage == item.translationLanguage &&
                h.product == item.product;
@@ -532,31 +526,33 @@ void LXView::recordHistory(const std::wstring* given) {
         differsByLastCharacter(newest->text, item.text)) {
         // Picking "ab" then "abc" in Browse mode keeps one entry.
         *newest = item;
-        SendMessageW(cb, CB_DELETESTRING, 0, 0);
-        SendMessageW(cb, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(item.text.c_str()));
-        SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(newest));
+        combo_.deleteEntry(0);
+        combo_.insertEntry(0, item.text, reinterpret_cast<LPARAM>(newest));
         if (hotKey_) hotKey_->newestHistoryReplaced(item.text);
-    } else if (!item.text.empty() &&
-               (given || selected == CB_ERR || (selected == 0 && newest && !sameDictionary(*newest)))) {
-        if (insertHistoryItem(item, newest)) {
-            SendMessageW(cb, CB_SETCURSEL, 0, 0);
-            // Selecting the entry puts its text in the edit; the typed text stays.
-            if (typed != item.text) SetWindowTextW(cb, typed.c_str());
-            restoreEditSelection();
-            // The new entry is the newest and selected: older ones exist when there was a newest.
-            if (LXViewHost* h = host()) h->showHistoryButtons(false, newest != nullptr);
-            return;
-        }
+        restoreEditSelection();
+        updateHistoryButtons(combo_.selectedEntry());
+        return;
+    }
+    int selected = given ? CB_ERR : combo_.selectedEntry();
+    const int listed = selected;
+    if (selected != CB_ERR && selected != 0) {
+        // An entry counts as selected only while the box still shows its text; a text typed
+        // over it (the box keeps its list selection then) is a new search.
+        auto* entry = reinterpret_cast<SearchHistoryItem*>(combo_.entryData(selected));
+        if (!entry || reinterpret_cast<LPARAM>(entry) == CB_ERR || entry->text != shown) selected = CB_ERR;
+    } else if (selected == 0 && (!newest || newest->text != shown)) {
+        selected = CB_ERR;
+    }
+    if (!item.text.empty() && (given || selected == CB_ERR || (selected == 0 && !sameDictionary(*newest))) &&
+        insertHistoryItem(item, newest)) {
+        // The new entry is the newest and selected; the box keeps the text it shows.
+        combo_.selectEntryKeepingText(0);
+        restoreEditSelection();
+        updateHistoryButtons(0);
+        return;
     }
     restoreEditSelection();
-    updateHistoryButtons();
-}
-
-// The history's newest entry; null for none.
-SearchHistoryItem* LXView::newestHistoryItem() const {
-    HWND cb = combo_.hwnd();
-    LRESULT data = cb ? SendMessageW(cb, CB_GETITEMDATA, 0, 0) : CB_ERR;  // CB_ERR with no entries
-    return data == CB_ERR ? nullptr : reinterpret_cast<SearchHistoryItem*>(data);
+    updateHistoryButtons(given ? combo_.selectedEntry() : listed);
 }
 
 // At the top of the history, unless `newest` (the newest entry) is the same search; false then.
@@ -568,8 +564,12 @@ bool LXView::insertHistoryItem(const SearchHistoryItem& item, const SearchHistor
         newest->searchType == item.searchType)
         return false;
     auto* copy = new SearchHistoryItem(item);
-    SendMessageW(cb, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(copy->text.c_str()));
-    SendMessageW(cb, CB_SETITEMDATA, 0, reinterpret_cast<LPARAM>(copy));
+    if (!combo_.insertEntry(0, copy->text, reinterpret_cast<LPARAM>(copy))) {
+        delete copy;
+        return false;
+    }
+    newest_ = copy;
+    ++historyCount_;
     if (hotKey_) hotKey_->historyInserted(copy->text);
     return true;
 }
@@ -581,12 +581,8 @@ void LXView::recordPopupSearch(const std::wstring& text, int s, int t, int produ
     item.product = product;
     item.text = text;
     item.searchType = type;
-    // The view's own box keeps its text and its selection.
-    const std::wstring keep = searchText();
-    if (insertHistoryItem(item, newestHistoryItem())) {
-        if (combo_.hwnd() && searchText() != keep) SetWindowTextW(combo_.hwnd(), keep.c_str());
-        updateHistoryButtons();
-    }
+    // The view's own box keeps its text and its selection (an inserted entry leaves the edit).
+    if (insertHistoryItem(item, newest_)) updateHistoryButtons(combo_.selectedEntry());
 }
 
 std::vector<std::wstring> LXView::historyTexts() const {
@@ -606,15 +602,21 @@ void LXView::restoreEditSelection() {
     if (e.hwnd()) SendMessageW(e.hwnd(), EM_SETSEL, e.selStart, e.selEnd);
 }
 
-void LXView::updateHistoryButtons() {
-    LXViewHost* h = host();
-    if (!h || !combo_.hwnd()) return;
-    int count = static_cast<int>(SendMessageW(combo_.hwnd(), CB_GETCOUNT, 0, 0));
-    int sel = static_cast<int>(SendMessageW(combo_.hwnd(), CB_GETCURSEL, 0, 0));
-    if (sel == CB_ERR) sel = -1;
+// The frame's Back and Forward for the entry selected in the box (CB_ERR for none).
+void LXView::updateHistoryButtons(int selected) {
+    if (selected == CB_ERR) selected = -1;
     // Older entries lie below the selected one (newest first).
-    bool older = sel + 1 < count, newer = sel > 0;
-    h->showHistoryButtons(newer, older);
+    showHistoryButtons(selected > 0, selected + 1 < historyCount_);
+}
+
+// Told to the frame only when they change.
+void LXView::showHistoryButtons(bool newer, bool older) {
+    const int state = (newer ? 2 : 0) | (older ? 1 : 0);
+    if (state == historyButtonsTold_) return;
+    if (LXViewHost* h = host()) {
+        h->showHistoryButtons(newer, older);
+        historyButtonsTold_ = state;
+    }
 }
 
 void LXView::applyHistoryItem(const SearchHistoryItem& item, bool setText) {
@@ -679,8 +681,10 @@ void LXView::clearHistory() {
     }
     std::wstring keep = searchText();
     SendMessageW(cb, CB_RESETCONTENT, 0, 0);
+    newest_ = nullptr;
+    historyCount_ = 0;
     SetWindowTextW(cb, keep.c_str());
-    if (LXViewHost* h = host()) h->showHistoryButtons(false, false);
+    showHistoryButtons(false, false);
     if (hotKey_) hotKey_->refillHistory();
 }
 

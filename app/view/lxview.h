@@ -72,6 +72,8 @@ public:
     void search();
     void setSearchTextAndSearch(const std::wstring& text);
     void recordHistory(const std::wstring* given);
+    // The same with the box's text as the caller has just read it (a search reads it first).
+    void recordHistory(const std::wstring* given, const std::wstring& shown);
     SearchMode searchMode() const { return mode_; }
     void clearSearchText();
     bool searchBoxHasFocus() const;
@@ -155,8 +157,8 @@ private:
     void clearHistory();
     void historyPicked();
     void applyHistoryItem(const SearchHistoryItem& item, bool setText);
-    void updateHistoryButtons();
-    SearchHistoryItem* newestHistoryItem() const;
+    void updateHistoryButtons(int selected);
+    void showHistoryButtons(bool newer, bool older);
     bool insertHistoryItem(const SearchHistoryItem& item, const SearchHistoryItem* newest);
     void restoreEditSelection();
     void insertWildcard(int id);
@@ -194,6 +196,11 @@ private:
     std::unique_ptr<CHotKeyWnd> hotKey_;
     CSplitterBar splitter_;
     LXSearchTextComboBox combo_;
+    // What the view knows of its history in the box: the newest entry's record (null for
+    // none), the number of entries, and the Back/Forward state last told to the frame.
+    SearchHistoryItem* newest_ = nullptr;
+    int historyCount_ = 0;
+    int historyButtonsTold_ = -1;
     CImageButtonWithStyle dictButton_;
     UINT_PTR waitTimer_ = 0;
     int statusLanguage_ = -1;

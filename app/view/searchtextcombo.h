@@ -16,10 +16,24 @@ public:
     LXSearchTextEdit& edit() { return edit_; }
     HWND editWindow() const { return edit_.hwnd(); }
 
+    // The box's entries, reached in the box's own list: the box only passes each of these
+    // messages on to it, and every message costs a trip through the thread's hooks. Each
+    // answers as its CB_ message would.
+    int selectedEntry();
+    LPARAM entryData(int index);
+    // Inserts an entry with its data (0 for none) at `index`; false when the list refused it.
+    bool insertEntry(int index, const std::wstring& text, LPARAM data);
+    void deleteEntry(int index);
+    // Selects the entry without showing its text in the edit (the caller's text stays). A
+    // dropped-down list is left to the box, which keeps it and the edit in step.
+    void selectEntryKeepingText(int index);
+
 protected:
     LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void onDestroy() override;
 
 private:
+    HWND list();
     LXSearchTextEdit edit_;
+    HWND list_ = nullptr;
 };
