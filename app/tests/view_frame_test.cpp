@@ -251,6 +251,8 @@ TEST_F(ViewInFrame, HistoryEntriesSelectionTextAndButtonsAfterEachKindOfSearch) 
         {"the same again", [&] { typed(L"cat"); }, {L"cat", L"house"}, 0, L"cat", true, false},
         {"Back", [&] { view_.stepHistory(-1); }, {L"cat", L"house"}, 1, L"house", false, true},
         {"searched again from there", [&] { view_.search(); }, {L"cat", L"house"}, 1, L"house", false, true},
+        {"the newest's text typed over the older entry", [&] { typed(L"cat"); }, {L"cat", L"house"}, 1, L"cat", false,
+         true},
         {"typed over the older entry", [&] { typed(L"dog"); }, {L"dog", L"cat", L"house"}, 0, L"dog", true, false},
         {"a word picked in a list", [&] { view_.onListRecordHistory(L"doggy"); },
          {L"doggy", L"dog", L"cat", L"house"}, 0, L"dog", true, false},

@@ -510,14 +510,14 @@ void LXView::recordHistory(const std::wstring* given, const std::wstring& shown)
     HWND cb = combo_.hwnd();
     if (!cb) return;
     // Each message to the box is a trip through the skin's hook under Wine: what the view
-    // knows already (the box's text, the newest entry, how many there are) is not asked.
+    // knows already (the box's text, its entries) is not asked.
     SearchHistoryItem item;
     item.searchLanguage = searchLanguage_;
     item.translationLanguage = translationLanguage_;
     item.product = product_;
     item.text = given ? *given : shown;
     item.searchType = listSearchType();
-    SearchHistoryItem* newest = newest_;
+    SearchHistoryItem* newest = historyEntries_.empty() ? nullptr : historyEntries_.front();
     auto sameDictionary = [&](const SearchHistoryItem& h) {
         return h.searchLanguage == item.searchLanguage && h.translationLanguage == item.translationLanguage &&
                h.product == item.product;
@@ -533,15 +533,18 @@ void LXView::recordHistory(const std::wstring* given, const std::wstring& shown)
         updateHistoryButtons(combo_.selectedEntry());
         return;
     }
-    int selected = given ? CB_ERR : combo_.selectedEntry();
-    const int listed = selected;
-    if (selected != CB_ERR && selected != 0) {
-        // An entry counts as selected only while the box still shows its text; a text typed
-        // over it (the box keeps its list selection then) is a new search.
-        auto* entry = reinterpret_cast<SearchHistoryItem*>(combo_.entryData(selected));
-        if (!entry || reinterpret_cast<LPARAM>(entry) == CB_ERR || entry->text != shown) selected = CB_ERR;
-    } else if (selected == 0 && (!newest || newest->text != shown)) {
-        selected = CB_ERR;
+    // An entry counts as selected only while the box still shows its text; a text typed over
+    // it (the box keeps its list selection then) is a new search. Which one the box selects
+    // is asked only when an entry has the text shown.
+    int selected = CB_ERR, listed = CB_ERR;
+    bool listedKnown = false;
+    if (!given && std::any_of(historyEntries_.begin(), historyEntries_.end(),
+                              [&](const SearchHistoryItem* h) { return h->text == shown; })) {
+        selected = listed = combo_.selectedEntry();
+        listedKnown = true;
+        if (selected < 0 || selected >= static_cast<int>(historyEntries_.size()) ||
+            historyEntries_[static_cast<size_t>(selected)]->text != shown)
+            selected = CB_ERR;
     }
     if (!item.text.empty() && (given || selected == CB_ERR || (selected == 0 && !sameDictionary(*newest))) &&
         insertHistoryItem(item, newest)) {
@@ -552,7 +555,7 @@ void LXView::recordHistory(const std::wstring* given, const std::wstring& shown)
         return;
     }
     restoreEditSelection();
-    updateHistoryButtons(given ? combo_.selectedEntry() : listed);
+    updateHistoryButtons(listedKnown ? listed : combo_.selectedEntry());
 }
 
 // At the top of the history, unless `newest` (the newest entry) is the same search; false then.
@@ -568,8 +571,7 @@ bool LXView::insertHistoryItem(const SearchHistoryItem& item, const SearchHistor
         delete copy;
         return false;
     }
-    newest_ = copy;
-    ++historyCount_;
+    historyEntries_.push_front(copy);
     if (hotKey_) hotKey_->historyInserted(copy->text);
     return true;
 }
@@ -582,7 +584,8 @@ void LXView::recordPopupSearch(const std::wstring& text, int s, int t, int produ
     item.text = text;
     item.searchType = type;
     // The view's own box keeps its text and its selection (an inserted entry leaves the edit).
-    if (insertHistoryItem(item, newest_)) updateHistoryButtons(combo_.selectedEntry());
+    if (insertHistoryItem(item, historyEntries_.empty() ? nullptr : historyEntries_.front()))
+        updateHistoryButtons(combo_.selectedEntry());
 }
 
 std::vector<std::wstring> LXView::historyTexts() const {
@@ -606,7 +609,7 @@ void LXView::restoreEditSelection() {
 void LXView::updateHistoryButtons(int selected) {
     if (selected == CB_ERR) selected = -1;
     // Older entries lie below the selected one (newest first).
-    showHistoryButtons(selected > 0, selected + 1 < historyCount_);
+    showHistoryButtons(selected > 0, selected + 1 < static_cast<int>(historyEntries_.size()));
 }
 
 // Told to the frame only when they change.
@@ -681,8 +684,7 @@ void LXView::clearHistory() {
     }
     std::wstring keep = searchText();
     SendMessageW(cb, CB_RESETCONTENT, 0, 0);
-    newest_ = nullptr;
-    historyCount_ = 0;
+    historyEntries_.clear();
     SetWindowTextW(cb, keep.c_str());
     showHistoryButtons(false, false);
     if (hotKey_) hotKey_->refillHistory();

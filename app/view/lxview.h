@@ -17,6 +17,7 @@
 #include "splitterbar.h"
 #include "viewhost.h"
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,10 +197,9 @@ private:
     std::unique_ptr<CHotKeyWnd> hotKey_;
     CSplitterBar splitter_;
     LXSearchTextComboBox combo_;
-    // What the view knows of its history in the box: the newest entry's record (null for
-    // none), the number of entries, and the Back/Forward state last told to the frame.
-    SearchHistoryItem* newest_ = nullptr;
-    int historyCount_ = 0;
+    // What the view knows of its history in the box: the records its entries carry, in the
+    // box's order (newest first), and the Back/Forward state last told to the frame.
+    std::deque<SearchHistoryItem*> historyEntries_;
     int historyButtonsTold_ = -1;
     CImageButtonWithStyle dictButton_;
     UINT_PTR waitTimer_ = 0;
