@@ -622,7 +622,8 @@ TEST_F(ProgramLooks, ViewButtonsAndLanguageRadiosTakeInputAsThePlatformsDo) {
 
 // The skinned search box after each kind of search that records the history (typed with the
 // focus staying in the box or going to the list, a step back, a word picked in a list while
-// the box shows another): nothing left on the screen that a full repaint would change.
+// the box shows another, a Browse search typed in the box and a picked word that replaces
+// it): nothing left on the screen that a full repaint would change.
 TEST_F(ProgramLooks, SearchBoxShowsItsWholeStateAfterEachSearch) {
     LXApp::startSkinEngine(GetModuleHandleW(nullptr));
     ASSERT_TRUE(skinned_.open(60, true));
@@ -644,6 +645,12 @@ TEST_F(ProgramLooks, SearchBoxShowsItsWholeStateAfterEachSearch) {
         {"search-typed-again-in-box", [&] { typed(L"water", true); }},
         {"search-back", [&] { view.stepHistory(-1); }},
         {"search-picked", [&] { view.onListRecordHistory(L"gardens"); }},
+        {"search-browse-typed-in-box", [&] {
+             AppOptionFlags |= kOptBrowseMode;
+             view.setSearchMode(SearchMode::Browse);
+             typed(L"stone", true);
+         }},
+        {"search-browse-picked", [&] { view.onListRecordHistory(L"stones"); }},
     };
     for (const auto& s : searches) {
         SCOPED_TRACE(s.what);
