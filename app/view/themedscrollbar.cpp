@@ -1,12 +1,12 @@
 #include "themedscrollbar.h"
 #include "themeapi.h"
+#include "framework/fwsection.h"
 #include <vssym32.h>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-constexpr int kSectionBits = 32;
 // The parts' places in SCROLLBARINFO's states: the bar, the up arrow, the track above the
 // thumb, the thumb, the track below it, the down arrow.
 constexpr int kPageUpPart = 2;
@@ -38,15 +38,8 @@ bool plainBar(HWND window, const SCROLLBARINFO& bar, RECT& place) {
 class Section {
 public:
     Section(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = kSectionBits;
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bitmap_ = dc_ && width > 0 && height > 0 ? CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+        bitmap_ = dc_ ? fwCreateSection(dc_, width, height, &bits) : nullptr;
         if (bitmap_) {
             old_ = SelectObject(dc_, bitmap_);
             bits_ = static_cast<const uint32_t*>(bits);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame_geometry.h"
+#include "fwsection.h"
 #include "key_region.h"
 #include "rasterimage.h"
 #include "skin_draw.h"
@@ -54,8 +55,6 @@ const char *TextConverter::narrow()
 
 namespace {
 
-constexpr int kTrueColourBits = 32;
-
 // The bits a pixel of what the DC draws on: the selected bitmap's for a memory DC, the
 // device's otherwise.
 int drawnBitsPerPixel(HDC dc)
@@ -75,18 +74,10 @@ int drawnBitsPerPixel(HDC dc)
 // Wine's server, where a device bitmap costs three at its making and three at each selection.
 HBITMAP compatibleBitmap(HDC like, int width, int height)
 {
-    if (drawnBitsPerPixel(like) != kTrueColourBits) {
+    if (drawnBitsPerPixel(like) != kFwSectionBits) {
         return CreateCompatibleBitmap(like, width, height);
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = kTrueColourBits;
-    info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
-    return CreateDIBSection(like, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return fwCreateSection(like, width, height);
 }
 
 }  // namespace
