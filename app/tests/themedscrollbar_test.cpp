@@ -2,6 +2,7 @@
 // drawing of the same bar under Wine, pixel for pixel, and the looks it leaves to the system.
 #include "themedscrollbar.h"
 #include "themeapi.h"
+#include <windowsx.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -32,6 +33,15 @@ struct BarWindow {
         SetScrollInfo(hwnd, SB_VERT, &si, redraw);
         pump();
     }
+    // Moves the mouse and takes a message from the queue there, as the window takes the mouse's
+    // own messages when it moves over it.
+    bool moveMouseTo(POINT at) {
+        SetCursorPos(at.x, at.y);
+        PostMessageW(hwnd, WM_NULL, 0, 0);
+        pump();
+        const DWORD seen = GetMessagePos();
+        return GET_X_LPARAM(seen) == at.x && GET_Y_LPARAM(seen) == at.y;
+    }
     RECT bar() {
         SCROLLBARINFO info{};
         info.cbSize = sizeof info;
@@ -46,7 +56,11 @@ struct BarWindow {
         RECT r = bar();
         const int width = r.right - r.left, height = r.bottom - r.top;
         BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
         HDC dc = GetWindowDC(hwnd), memory = CreateCompatibleDC(dc);
         HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
@@ -126,9 +140,9 @@ TEST(ThemedScrollBar, LeavesEveryOtherLookToTheSystem) {
     RECT bar = w.bar();
     RECT frame;
     GetWindowRect(w.hwnd, &frame);
-    SetCursorPos(frame.left + (bar.left + bar.right) / 2, frame.top + (bar.top + bar.bottom) / 2);
+    ASSERT_TRUE(w.moveMouseTo({frame.left + (bar.left + bar.right) / 2, frame.top + (bar.top + bar.bottom) / 2}));
     EXPECT_FALSE(drawThemedVerticalScrollBar(w.hwnd)) << "the mouse over the bar";
-    SetCursorPos(2, 2);
+    ASSERT_TRUE(w.moveMouseTo({2, 2}));
     w.set(0, 0, 0, 0, TRUE);
     EXPECT_FALSE(drawThemedVerticalScrollBar(w.hwnd)) << "the bar hidden";
     SetWindowPos(w.hwnd, nullptr, 0, 0, 260, 2 * GetSystemMetrics(SM_CYVSCROLL) + 4, SWP_NOMOVE | SWP_NOZORDER);

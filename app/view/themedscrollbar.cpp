@@ -2,6 +2,7 @@
 #include "themeapi.h"
 #include "framework/fwsection.h"
 #include <vssym32.h>
+#include <windowsx.h>
 #include <cstring>
 #include <memory>
 
@@ -25,8 +26,12 @@ bool plainBar(HWND window, const SCROLLBARINFO& bar, RECT& place) {
         if (bar.rgstate[part] != 0 && !(track && bar.rgstate[part] == STATE_SYSTEM_INVISIBLE)) return false;
     }
     if (GetCapture() == window) return false;
-    POINT cursor;
-    if (!GetCursorPos(&cursor) || PtInRect(&bar.rcScrollBar, cursor)) return false;  // hot parts
+    // The system shows parts hot from the mouse messages it has handled: the place of the
+    // last message taken from the queue is where it last saw the mouse (and costs no trip to
+    // the window system, as asking for the mouse's place now would).
+    const DWORD seen = GetMessagePos();
+    const POINT cursor{GET_X_LPARAM(seen), GET_Y_LPARAM(seen)};
+    if (PtInRect(&bar.rcScrollBar, cursor)) return false;
     RECT frame;
     if (!GetWindowRect(window, &frame)) return false;
     place = bar.rcScrollBar;
@@ -60,8 +65,8 @@ public:
         GdiFlush();
         return width_ == other.width_ && std::memcmp(row(y), other.row(otherY), sizeof(uint32_t) * width_ * count) == 0;
     }
-    void copyRows(HDC to, int y, int fromY, int count) const {
-        if (count > 0) BitBlt(to, 0, y, width_, count, dc_, 0, fromY, SRCCOPY);
+    void copyRows(HDC to, POINT at, int y, int fromY, int count) const {
+        if (count > 0) BitBlt(to, at.x, at.y + y, width_, count, dc_, 0, fromY, SRCCOPY);
     }
 
 private:
@@ -167,14 +172,11 @@ const Section* keptThumb(Pieces& p, int length) {
     return p.thumb.get();
 }
 
-// The bar with its thumb over rows top..bottom, from the kept pieces.
-bool composeBar(Pieces& p, HDC to, int top, int bottom) {
-    const Section* thumb = keptThumb(p, bottom - top);
-    if (!thumb) return false;
-    p.upper->copyRows(to, 0, 0, top);
-    thumb->copyRows(to, top, 0, bottom - top);
-    p.lower->copyRows(to, bottom, bottom, p.height - bottom);
-    return true;
+// The bar with its thumb over rows top..bottom, from the kept pieces, at `at`'s left and top.
+void composeBar(const Pieces& p, const Section& thumb, HDC to, POINT at, int top, int bottom) {
+    p.upper->copyRows(to, at, 0, 0, top);
+    thumb.copyRows(to, at, top, 0, bottom - top);
+    p.lower->copyRows(to, at, bottom, bottom, p.height - bottom);
 }
 
 }  // namespace
@@ -191,13 +193,13 @@ bool drawThemedVerticalScrollBar(HWND window) {
     if (width <= 0 || height < 2 * arrow || top < arrow || bottom <= top || bottom > height - arrow) return false;
     Pieces& pieces = kept();
     if (!keepPieces(pieces, width, height, arrow)) return false;
-    Section memory(width, height);
-    if (!memory.valid() || !composeBar(pieces, memory.dc(), top, bottom)) return false;
-    HDC windowDC = GetWindowDC(window);
+    const Section* thumb = keptThumb(pieces, bottom - top);
+    HDC windowDC = thumb ? GetWindowDC(window) : nullptr;
     if (!windowDC) return false;
-    const bool drawn = BitBlt(windowDC, place.left, place.top, width, height, memory.dc(), 0, 0, SRCCOPY) != 0;
+    // The three copies reach the screen together, when the window's drawing is next shown.
+    composeBar(pieces, *thumb, windowDC, POINT{place.left, place.top}, top, bottom);
     ReleaseDC(window, windowDC);
-    return drawn;
+    return true;
 }
 
 void forgetThemedScrollBarPieces() { kept() = Pieces(); }
