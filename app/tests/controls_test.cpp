@@ -8,6 +8,8 @@
 #include "test_app.h"
 #include "themeapi.h"
 #include <gtest/gtest.h>
+#include <utility>
+#include <functional>
 #include <commctrl.h>
 #include <vssym32.h>
 
@@ -172,6 +174,42 @@ TEST(SearchBox, EditRemembersItsSelectionWhenItLosesTheFocus) {
     SendMessageW(edit, WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(combo.edit().selStart, 2u);
     EXPECT_EQ(combo.edit().selEnd, 5u);
+
+    // The stored selection comes back after whatever moved it since, and stays when nothing did.
+    const auto selection = [&] {
+        DWORD start = 0, end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::make_pair(start, end);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> move;
+    } moves[] = {
+        {"nothing", [] {}},
+        {"a selection set", [&] { SendMessageW(edit, EM_SETSEL, 0, 1); }},
+        {"the text set", [&] { SetWindowTextW(cb, L"maisons"); }},
+        {"a key", [&] { SendMessageW(edit, WM_KEYDOWN, VK_HOME, 1); }},
+        {"a character typed at the end", [&] {
+             SendMessageW(edit, EM_SETSEL, 6, 6);
+             SendMessageW(edit, WM_CHAR, L'x', 1);
+         }},
+        {"a click", [&] { SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+                          SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(1, 5)); }},
+        {"the focus back", [&] { SetFocus(edit); SendMessageW(edit, EM_SETSEL, 0, -1); }},
+        {"questions and paints only", [&] { selection(); fwWindowText(edit); RedrawWindow(edit, nullptr, nullptr,
+                                                                      RDW_INVALIDATE | RDW_UPDATENOW); }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        SetWindowTextW(cb, L"maison");
+        SendMessageW(edit, EM_SETSEL, 2, 5);
+        SendMessageW(edit, WM_KILLFOCUS, 0, 0);
+        m.move();
+        combo.edit().restoreSelection();
+        EXPECT_EQ(selection(), std::make_pair(DWORD{2}, DWORD{5}));
+        combo.edit().restoreSelection();  // again, with nothing moved in between
+        EXPECT_EQ(selection(), std::make_pair(DWORD{2}, DWORD{5}));
+    }
     // Destroying the box hands the edit its own procedure back.
     DestroyWindow(cb);
     EXPECT_EQ(combo.editWindow(), nullptr);

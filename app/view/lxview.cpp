@@ -600,10 +600,7 @@ std::vector<std::wstring> LXView::historyTexts() const {
     return texts;
 }
 
-void LXView::restoreEditSelection() {
-    LXSearchTextEdit& e = combo_.edit();
-    if (e.hwnd()) SendMessageW(e.hwnd(), EM_SETSEL, e.selStart, e.selEnd);
-}
+void LXView::restoreEditSelection() { combo_.edit().restoreSelection(); }
 
 // The frame's Back and Forward for the entry selected in the box (CB_ERR for none).
 void LXView::updateHistoryButtons(int selected) {

@@ -1,8 +1,54 @@
 #include "searchtextcombo.h"
 
+namespace {
+// Messages after which an edit's selection is what it was: questions, painting and the
+// pointer passing over it without a button.
+bool leavesSelection(UINT msg, WPARAM wp) {
+    switch (msg) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETFONT:
+    case WM_GETDLGCODE:
+    case EM_GETSEL:
+    case EM_GETLINE:
+    case EM_GETLINECOUNT:
+    case EM_LINELENGTH:
+    case EM_GETMODIFY:
+    case EM_GETFIRSTVISIBLELINE:
+    case EM_GETRECT:
+    case EM_POSFROMCHAR:
+    case EM_CHARFROMPOS:
+    case WM_PAINT:
+    case WM_NCPAINT:
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+        return true;
+    case WM_MOUSEMOVE:
+        return (wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+LRESULT LXSearchTextEdit::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (!leavesSelection(msg, wp)) selectionAsStored_ = false;
+    return FwWindow::handleMessage(msg, wp, lp);
+}
+
 bool LXSearchTextEdit::onKillFocus(HWND) {
     SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    selectionAsStored_ = true;
     return false;  // the edit's own handling follows
+}
+
+void LXSearchTextEdit::restoreSelection() {
+    if (!hwnd_ || selectionAsStored_) return;
+    SendMessageW(hwnd_, EM_SETSEL, selStart, selEnd);
+    // The edit answers EM_SETSEL with exactly these: its selection is the stored one again.
+    selectionAsStored_ = true;
 }
 
 LRESULT LXSearchTextComboBox::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {

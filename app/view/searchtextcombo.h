@@ -6,9 +6,16 @@
 class LXSearchTextEdit : public FwWindow {
 public:
     DWORD selStart = 0, selEnd = 0;
+    // Gives the edit back the selection stored when it last lost the focus; nothing is sent
+    // while the edit has received nothing since that could have changed it.
+    void restoreSelection();
 
 protected:
+    LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool onKillFocus(HWND next) override;
+
+private:
+    bool selectionAsStored_ = false;
 };
 
 class LXSearchTextComboBox : public FwWindow {
