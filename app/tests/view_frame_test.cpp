@@ -238,6 +238,7 @@ TEST_F(ViewInFrame, HistoryEntriesSelectionTextAndButtonsAfterEachKindOfSearch) 
     };
     const auto shown = [&](UINT id) { return SendMessageW(frame_.toolBar().hwnd(), TB_ISBUTTONHIDDEN, id, 0) == 0; };
     using Texts = std::vector<std::wstring>;
+    bool listWasDown = false;
     struct Step {
         const char* what;
         std::function<void()> run;
@@ -265,6 +266,13 @@ TEST_F(ViewInFrame, HistoryEntriesSelectionTextAndButtonsAfterEachKindOfSearch) 
         {"cleared", [&] { view_.onRoutedCommand(11470); }, {}, -1, L"doggy", false, false},
         {"a search after the clearing", [&] { typed(L"tree"); }, {L"tree"}, 0, L"tree", false, false},
         {"and one more", [&] { typed(L"trees"); }, {L"trees", L"tree"}, 0, L"trees", true, false},
+        {"a search while the box's list is down", [&] {
+             ShowWindow(frame_.hwnd(), SW_SHOWNOACTIVATE);
+             SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+             typed(L"stone");
+             listWasDown = SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0;
+             SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+         }, {L"stone", L"trees", L"tree"}, 0, L"stone", true, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -276,6 +284,7 @@ TEST_F(ViewInFrame, HistoryEntriesSelectionTextAndButtonsAfterEachKindOfSearch) 
         EXPECT_EQ(shown(ID_HISTORY_BACK), s.back);
         EXPECT_EQ(shown(ID_HISTORY_FORWARD), s.forward);
     }
+    EXPECT_TRUE(listWasDown) << "the box's list did not stay down for the search";
 }
 
 // A search gives the search box's edit back the selection it had when it last lost the focus:
