@@ -1,6 +1,7 @@
 // The list's vertical bar drawn from the visual style's kept pieces against the system's own
 // drawing of the same bar under Wine, pixel for pixel, and the looks it leaves to the system.
 #include "themedscrollbar.h"
+#include "screenshot_win.h"
 #include "themeapi.h"
 #include <windowsx.h>
 #include <gtest/gtest.h>
@@ -53,25 +54,14 @@ struct BarWindow {
     }
     // The bar's pixels as the window shows them.
     std::vector<COLORREF> pixels() {
-        RECT r = bar();
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HDC dc = GetWindowDC(hwnd), memory = CreateCompatibleDC(dc);
-        HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(memory, section);
-        BitBlt(memory, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
-        GdiFlush();
-        std::vector<COLORREF> out(static_cast<const COLORREF*>(bits), static_cast<const COLORREF*>(bits) + width * height);
-        SelectObject(memory, old);
-        DeleteObject(section);
-        DeleteDC(memory);
+        RECT r = bar(), frame;
+        GetWindowRect(hwnd, &frame);
+        HDC dc = GetWindowDC(hwnd);
+        Screenshot shot(dc, frame.right - frame.left, frame.bottom - frame.top);
         ReleaseDC(hwnd, dc);
+        std::vector<COLORREF> out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(shot.at(x, y));
         return out;
     }
     void paintOver() {
