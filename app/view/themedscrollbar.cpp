@@ -42,7 +42,7 @@ bool plainBar(HWND window, const SCROLLBARINFO& bar, RECT& place) {
 // A 32-bit top-down section, cleared, selected into a memory DC; both go with it.
 class Section {
 public:
-    Section(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+    Section(int width, int height) : width_(width), dc_(CreateCompatibleDC(nullptr)) {
         void* bits = nullptr;
         bitmap_ = dc_ ? fwCreateSection(dc_, width, height, &bits) : nullptr;
         if (bitmap_) {
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    int width_, height_;
+    int width_;
     HDC dc_;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ old_ = nullptr;
@@ -122,7 +122,8 @@ bool tracksCut(HTHEME theme, const Section& upper, const Section& lower, int wid
     return true;
 }
 
-// The pieces kept for bars of one size, on the thread that drew them.
+// The pieces kept for bars of one size, on the thread that drew them; a size whose tracks do
+// not cut is remembered too, so that its bars go to the system without being tried again.
 struct Pieces {
     DWORD thread = 0;
     int width = 0, height = 0, arrow = 0;
@@ -137,24 +138,23 @@ Pieces& kept() {
 }
 
 bool keepPieces(Pieces& p, int width, int height, int arrow) {
-    if (p.thread == GetCurrentThreadId() && p.width == width && p.height == height && p.arrow == arrow && p.upper)
-        return true;
+    if (p.thread == GetCurrentThreadId() && p.width == width && p.height == height && p.arrow == arrow) return p.cut;
     p = Pieces();
     HTHEME theme = CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR");
-    if (!theme) return false;
+    if (!theme) return false;  // no style now: asked again next time
     p.upper = barWithTrack(theme, SBP_UPPERTRACKVERT, width, height, arrow);
     p.lower = barWithTrack(theme, SBP_LOWERTRACKVERT, width, height, arrow);
     p.cut = p.upper && p.lower && tracksCut(theme, *p.upper, *p.lower, width, height, arrow);
     CThemeApi::instance().CloseThemeData(theme);
     if (!p.cut) {
-        p = Pieces();
-        return false;
+        p.upper.reset();
+        p.lower.reset();
     }
     p.thread = GetCurrentThreadId();
     p.width = width;
     p.height = height;
     p.arrow = arrow;
-    return true;
+    return p.cut;
 }
 
 const Section* keptThumb(Pieces& p, int length) {
