@@ -1,9 +1,42 @@
 #include "fwwindow.h"
 #include "fwsubclass.h"
+#include <unordered_map>
 
 namespace {
-const wchar_t kObjectProp[] = L"FwWindowObject";
+// The process's windows and their objects. A table of our own rather than a window property:
+// every property read is a trip to the window server, and every message reaches fromHandle.
+class ObjectTable {
+public:
+    FwWindow* find(HWND hwnd) {
+        AcquireSRWLockShared(&lock_);
+        auto it = objects_.find(hwnd);
+        FwWindow* found = it == objects_.end() ? nullptr : it->second;
+        ReleaseSRWLockShared(&lock_);
+        return found;
+    }
+    void put(HWND hwnd, FwWindow* object) {
+        AcquireSRWLockExclusive(&lock_);
+        objects_[hwnd] = object;
+        ReleaseSRWLockExclusive(&lock_);
+    }
+    // Takes the entry out only while it is still this object's.
+    void remove(HWND hwnd, FwWindow* object) {
+        AcquireSRWLockExclusive(&lock_);
+        auto it = objects_.find(hwnd);
+        if (it != objects_.end() && it->second == object) objects_.erase(it);
+        ReleaseSRWLockExclusive(&lock_);
+    }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::unordered_map<HWND, FwWindow*> objects_;
+};
+
+ObjectTable& objectTable() {
+    static ObjectTable* table = new ObjectTable;  // outlives every window object
+    return *table;
 }
+}  // namespace
 
 FwWindow::~FwWindow() {
     HWND window = hwnd_;
@@ -14,12 +47,16 @@ FwWindow::~FwWindow() {
 }
 
 FwWindow* FwWindow::fromHandle(HWND hwnd) {
-    return hwnd ? static_cast<FwWindow*>(GetPropW(hwnd, kObjectProp)) : nullptr;
+    return hwnd ? objectTable().find(hwnd) : nullptr;
 }
 
 void FwWindow::bind(HWND hwnd) {
     hwnd_ = hwnd;
-    SetPropW(hwnd, kObjectProp, this);
+    objectTable().put(hwnd, this);
+}
+
+void FwWindow::unbind() {
+    if (hwnd_) objectTable().remove(hwnd_, this);
 }
 
 bool FwWindow::create(const FwCreateParams& p) {
@@ -61,7 +98,7 @@ bool FwWindow::subclass(HWND hwnd, bool owned) {
 void FwWindow::detach() {
     if (!hwnd_) return;
     if (subclassed_) fwRemoveSubclass(hwnd_, &FwWindow::subclassLink, this);
-    if (fromHandle(hwnd_) == this) RemovePropW(hwnd_, kObjectProp);
+    unbind();
     hwnd_ = nullptr;
     subclassed_ = false;
     owned_ = false;
@@ -141,4 +178,10 @@ std::wstring fwWindowText(HWND hwnd) {
     n = GetWindowTextW(hwnd, &s[0], n + 1);
     s.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return s;
+}
+
+LRESULT fwDeliver(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return SendMessageW(hwnd, msg, wp, lp);
+    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    return proc ? CallWindowProcW(proc, hwnd, msg, wp, lp) : 0;
 }

@@ -81,6 +81,7 @@ private:
     static LRESULT subclassLink(HWND, UINT, WPARAM, LPARAM, void* self);
     LRESULT dispatch(UINT msg, WPARAM wp, LPARAM lp);
     void bind(HWND hwnd);
+    void unbind();
     bool subclassed_ = false;
     bool owned_ = false;
 };
@@ -89,3 +90,9 @@ private:
 bool fwReflectNotification(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
 std::wstring fwWindowText(HWND hwnd);
+
+// Sends a message of the program's own bookkeeping (a question to a control, an entry put in
+// its list). A window of this thread gets it straight from its procedure, subclasses
+// included, without the system's message hooks on the way, which cost a trip to the window
+// server each where one is set; a window of another thread gets it by SendMessage.
+LRESULT fwDeliver(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -206,6 +206,79 @@ TEST(WindowText, ReadsWholeAtEveryLength) {
     }
 }
 
+// A message delivered to a window of this thread reaches its subclass links and the
+// window's own procedure, and no message hook; one to another thread's window is sent.
+struct AppAnswerer : FwWindow {
+    int seen = 0;
+    DWORD answeredOn = 0;  // the thread the last answer was made on
+    LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_APP + 1) {
+            answeredOn = GetCurrentThreadId();
+            return ++seen, 41 + static_cast<LRESULT>(wp);
+        }
+        return FwWindow::handleMessage(msg, wp, lp);
+    }
+};
+
+int hookedAppMessages = 0;
+LRESULT CALLBACK countAppMessages(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lp)->message == WM_APP + 1) ++hookedAppMessages;
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+struct OtherThreadWindow {
+    AppAnswerer answerer;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+};
+
+DWORD WINAPI runOtherThreadWindow(void* data) {
+    auto* o = static_cast<OtherThreadWindow*>(data);
+    HWND w = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    o->answerer.subclass(w, true);
+    SetEvent(o->ready);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+    o->answerer.destroy();
+    return 0;
+}
+
+TEST(Deliver, ReachesTheSubclassChainWithoutTheHooks) {
+    HWND edit = CreateWindowExW(0, L"EDIT", L"hello", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(edit);
+    AppAnswerer link;
+    ASSERT_TRUE(link.subclass(edit));
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, countAppMessages, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+
+    EXPECT_EQ(fwDeliver(edit, WM_APP + 1, 1, 0), 42);
+    EXPECT_EQ(hookedAppMessages, 0);
+    EXPECT_EQ(SendMessageW(edit, WM_APP + 1, 2, 0), 43);
+    EXPECT_EQ(hookedAppMessages, 1);
+    EXPECT_EQ(link.seen, 2);
+    // Under the link, the edit's own procedure answers.
+    fwDeliver(edit, EM_SETSEL, 1, 3);
+    DWORD from = 0, to = 0;
+    fwDeliver(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 1u);
+    EXPECT_EQ(to, 3u);
+    UnhookWindowsHookEx(hook);
+
+    // A window of another thread answers on that thread.
+    OtherThreadWindow other;
+    HANDLE thread = CreateThread(nullptr, 0, runOtherThreadWindow, &other, 0, nullptr);
+    ASSERT_TRUE(thread);
+    ASSERT_EQ(WaitForSingleObject(other.ready, 5000), WAIT_OBJECT_0);
+    ASSERT_TRUE(other.answerer.hwnd());
+    EXPECT_EQ(fwDeliver(other.answerer.hwnd(), WM_APP + 1, 5, 0), 46);
+    EXPECT_EQ(other.answerer.answeredOn, GetThreadId(thread));
+    EXPECT_EQ(link.answeredOn, GetCurrentThreadId());
+    PostThreadMessageW(GetThreadId(thread), WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(other.ready);
+    DestroyWindow(edit);
+}
+
 TEST(Teardown, ObjectFirst) {
     // An object whose clean-up matters destroys its window while it is whole.
     resetCounts();
