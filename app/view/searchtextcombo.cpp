@@ -39,14 +39,14 @@ LRESULT LXSearchTextEdit::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool LXSearchTextEdit::onKillFocus(HWND) {
-    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    fwDeliver(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
     selectionAsStored_ = true;
     return false;  // the edit's own handling follows
 }
 
 void LXSearchTextEdit::restoreSelection() {
     if (!hwnd_ || selectionAsStored_) return;
-    SendMessageW(hwnd_, EM_SETSEL, selStart, selEnd);
+    fwDeliver(hwnd_, EM_SETSEL, selStart, selEnd);
     // The edit answers EM_SETSEL with exactly these: its selection is the stored one again.
     selectionAsStored_ = true;
 }
@@ -72,12 +72,12 @@ HWND LXSearchTextComboBox::list() {
 }
 
 int LXSearchTextComboBox::selectedEntry() {
-    if (HWND l = list()) return static_cast<int>(SendMessageW(l, LB_GETCURSEL, 0, 0));
+    if (HWND l = list()) return static_cast<int>(fwDeliver(l, LB_GETCURSEL, 0, 0));
     return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)) : CB_ERR;
 }
 
 LPARAM LXSearchTextComboBox::entryData(int index) {
-    if (HWND l = list()) return SendMessageW(l, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    if (HWND l = list()) return fwDeliver(l, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
     return hwnd_ ? SendMessageW(hwnd_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0) : CB_ERR;
 }
 
@@ -86,15 +86,15 @@ bool LXSearchTextComboBox::insertEntry(int index, const std::wstring& text, LPAR
     const UINT insert = l ? LB_INSERTSTRING : CB_INSERTSTRING, setData = l ? LB_SETITEMDATA : CB_SETITEMDATA;
     HWND to = l ? l : hwnd_;
     if (!to) return false;
-    const LRESULT at = SendMessageW(to, insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT at = fwDeliver(to, insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
     if (at < 0) return false;
-    if (data != 0) SendMessageW(to, setData, static_cast<WPARAM>(at), data);  // a new entry's is 0
+    if (data != 0) fwDeliver(to, setData, static_cast<WPARAM>(at), data);  // a new entry's is 0
     return true;
 }
 
 void LXSearchTextComboBox::deleteEntry(int index) {
     if (HWND l = list())
-        SendMessageW(l, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+        fwDeliver(l, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     else if (hwnd_)
         SendMessageW(hwnd_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
@@ -102,7 +102,7 @@ void LXSearchTextComboBox::deleteEntry(int index) {
 void LXSearchTextComboBox::selectEntryKeepingText(int index) {
     HWND l = list();
     if (l && !IsWindowVisible(l)) {
-        SendMessageW(l, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        fwDeliver(l, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         return;
     }
     if (!hwnd_) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control_paint.h"
+#include "fwwindow.h"
 #include "skin_codes.h"
 #include "skin_definitions.h"
 #include "skin_draw.h"
@@ -30,18 +31,23 @@ void replaceBrush(HBRUSH &brush, COLORREF color)
     brush = CreateSolidBrush(color);
 }
 
-std::wstring selectionText(HWND combo)
+// The selected entry's text, read from the box's list where it is known (the box only relays
+// these questions to it, each a trip through the thread's hooks), else asked of the box.
+std::wstring selectionText(HWND combo, HWND list)
 {
-    const LRESULT index = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR) {
+    const bool direct = list != nullptr;
+    const LRESULT index = direct ? fwDeliver(list, LB_GETCURSEL, 0, 0) : SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0) {
         return std::wstring();
     }
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    const WPARAM at = static_cast<WPARAM>(index);
+    const LRESULT length = direct ? fwDeliver(list, LB_GETTEXTLEN, at, 0) : SendMessageW(combo, CB_GETLBTEXTLEN, at, 0);
     if (length <= 0 || length > kMaxSelectionChars) {
         return std::wstring();
     }
     std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    const LPARAM into = reinterpret_cast<LPARAM>(text.data());
+    const LRESULT copied = direct ? fwDeliver(list, LB_GETTEXT, at, into) : SendMessageW(combo, CB_GETLBTEXT, at, into);
     if (copied <= 0 || copied > length) {
         return std::wstring();
     }
@@ -184,7 +190,7 @@ void ComboBoxSkinner::paintFrame(HDC dc, const RECT &client, bool withText)
         skinFillRect(dc, text, d->focusedBgColor);
     }
     if (withText) {
-        const std::wstring selection = selectionText(window_);
+        const std::wstring selection = selectionText(window_, dropList_);
         if (!selection.empty()) {
             ControlFontSelection font(window_, dc);
             SetBkMode(dc, TRANSPARENT);
