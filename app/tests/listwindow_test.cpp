@@ -308,6 +308,43 @@ TEST_F(ListWindow, ALineScrolledShowsWhatAFullRepaintDraws) {
     }
 }
 
+// A search that moves the focus into the list (a Go from the search box) draws the list once:
+// the repaint the focus asks for is not left waiting to draw the same pixels again, and what
+// the window shows is what a full repaint draws.
+TEST_F(ListWindow, ASearchThatTakesTheFocusDrawsTheListOnce) {
+    ShowWindow(parent_.hwnd(), SW_SHOW);
+    HWND w = list_->hwnd();
+    HWND box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 265, 100, 20, parent_.hwnd(), nullptr,
+                               nullptr, nullptr);
+    ASSERT_TRUE(box);
+    SetForegroundWindow(parent_.hwnd());
+    SetFocus(box);
+    UpdateWindow(parent_.hwnd());
+    for (const wchar_t* word : {L"house", L"horse"}) {
+        SetFocus(box);
+        UpdateWindow(w);
+        list_->search(word, LXListBox::StemSearch);
+        ASSERT_EQ(GetFocus(), w) << "the search moved the focus";
+        list_->refresh();
+        RECT pending{};
+        EXPECT_FALSE(GetUpdateRect(w, &pending, FALSE))
+            << "a repaint is still pending: " << pending.left << "," << pending.top << " " << pending.right << ","
+            << pending.bottom;
+        std::vector<uint32_t> shown = clientPixels(w);
+        ASSERT_FALSE(shown.empty());
+        InvalidateRect(w, nullptr, TRUE);
+        UpdateWindow(w);
+        EXPECT_TRUE(shown == clientPixels(w)) << "the list drawn for a search differs from its full repaint";
+    }
+    // Painting suspended, nothing is drawn, so the repaint stays asked for.
+    list_->suspendPainting();
+    InvalidateRect(w, nullptr, TRUE);
+    list_->refresh();
+    EXPECT_TRUE(GetUpdateRect(w, nullptr, FALSE));
+    list_->resumePainting();
+    DestroyWindow(box);
+}
+
 // Records what a list tells its owner.
 struct Recorder : JListBoxOwner {
     int selections = 0, menus = 0, activations = 0;

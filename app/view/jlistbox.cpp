@@ -207,7 +207,11 @@ void JListBox::followModuleSet() {
 }
 
 void JListBox::refresh() {
-    if (model_) model_->refresh();
+    if (!model_) return;
+    model_->refresh();
+    // The whole list has just been drawn: a repaint asked for before (the focus that came with
+    // a search) would only draw the same pixels again.
+    if (hwnd_ && !paintingSuspended_) ValidateRect(hwnd_, nullptr);
 }
 
 void JListBox::setRegexOptions(const LXDMRegexOptions& o) {
