@@ -1,10 +1,12 @@
 // Where the time from Go to the painted list goes, measured inside the program's own
-// windows under Wine, skinned as the program starts them: the whole Go (search, layout,
+// windows under Wine, skinned as the program starts them, each Go starting from the search
+// box as a user's does: the whole Go (search, layout,
 // drawing and the view's bookkeeping); the same Go taken step by step as the view runs it,
 // whose sum should leave little of the whole unaccounted for; the parts of those steps on the
 // main list (the engine's look-up, the layout of the results into character cells, the GDI
 // drawing of the cells, the scroll bar, a line's scroll and a full repaint through WM_PAINT);
-// and what a user feels with "typing searches" on: a key pressed in the search box, to the
+// a Go and a full repaint of its results taken in turn, the yardstick of the Go; and what a
+// user feels with "typing searches" on: a key pressed in the search box, to the
 // list painted. The driver of the GUI test times the same Go from another process; the
 // difference is the cost of the messages between the processes.
 //
@@ -50,11 +52,13 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The median of `rounds` runs over the words; `step` gets each word's index.
-double medianMs(int rounds, const std::function<void(int)>& step) {
+// The median of `rounds` runs over the words; `step` gets each word's index, after an
+// untimed `prepare` when there is one.
+double medianMs(int rounds, const std::function<void(int)>& step, const std::function<void()>& prepare = nullptr) {
     std::vector<double> ms;
     for (int r = 0; r < rounds; ++r)
         for (int i = 0; i < kWordCount; ++i) {
+            if (prepare) prepare();
             double t0 = nowMs();
             step(i);
             ms.push_back(nowMs() - t0);
@@ -62,11 +66,13 @@ double medianMs(int rounds, const std::function<void(int)>& step) {
     return median(ms);
 }
 
-// Steps run one after the other for each word, each timed alone: the median of each.
+// Steps run one after the other for each word, each timed alone: the median of each. A step
+// not counted sets the scene for the next and is left out of sums.
 struct Step {
     const wchar_t* what;
     std::function<void(int)> run;
     std::vector<double> ms;
+    bool counted = true;
 };
 
 void timeSteps(int rounds, std::vector<Step>& steps) {
@@ -127,14 +133,26 @@ int wmain(int argc, wchar_t** argv) {
         return s;
     };
 
-    // The whole Go, words changing as a user's would.
-    double whole = medianMs(rounds, [&](int i) {
+    // A user's Go starts in the search box, where the word was typed: the search moves the
+    // focus to the list. Setting that scene is not timed.
+    auto focusInBox = [&] {
+        SetFocus(view.searchEdit());
+        paintPending(frame.hwnd());
+    };
+    auto goStep = [&](int i) {
         SetWindowTextW(combo, kWords[i]);
         SendMessageW(view.hwnd(), WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED), reinterpret_cast<LPARAM>(go));
         RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW);
-    });
+    };
+    auto fullRepaint = [&] {
+        InvalidateRect(lw, nullptr, TRUE);
+        UpdateWindow(lw);
+    };
+    // The whole Go, words changing as a user's would.
+    double whole = medianMs(rounds, goStep, focusInBox);
     // The view's search taken step by step, in the order it runs them (Standard mode).
     std::vector<Step> steps = {
+        {L"focus in the search box (not counted)", [&](int) { focusInBox(); }, {}, false},
         {L"search box text set", [&](int i) { SetWindowTextW(combo, kWords[i]); }, {}},
         {L"list search (look-up, layout, focus)", [&](int i) { list->search(kWords[i], LXListBox::StemSearch); }, {}},
         {L"scroll bar set", [&](int) { model->resetScrollBar(); }, {}},
@@ -145,18 +163,25 @@ int wmain(int argc, wchar_t** argv) {
     };
     timeSteps(rounds, steps);
     double sum = 0;
-    for (Step& s : steps) sum += median(s.ms);
+    for (Step& s : steps)
+        if (s.counted) sum += median(s.ms);
     // What a Go leaves the other windows to paint (the search box, the toolbar, the frame).
     std::vector<Step> goThenRest = {
-        {L"Go", [&](int i) {
-             SetWindowTextW(combo, kWords[i]);
-             SendMessageW(view.hwnd(), WM_COMMAND, MAKEWPARAM(kGoButton, BN_CLICKED), reinterpret_cast<LPARAM>(go));
-             RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW);
-         }, {}},
+        {L"focus in the search box", [&](int) { focusInBox(); }, {}, false},
+        {L"Go", goStep, {}},
         {L"the other windows painted", [&](int) { paintPending(frame.hwnd()); }, {}},
     };
     timeSteps(rounds, goThenRest);
-    const double othersPaint = median(goThenRest[1].ms);
+    const double othersPaint = median(goThenRest[2].ms);
+    // A Go and a full repaint of its results, taken in turn for each word, so that both meet the
+    // same machine state and the same results.
+    std::vector<Step> goAndRepaint = {
+        {L"focus in the search box", [&](int) { focusInBox(); }, {}, false},
+        {L"Go", goStep, {}},
+        {L"full repaint of its results", [&](int) { fullRepaint(); }, {}},
+    };
+    timeSteps(rounds, goAndRepaint);
+    const double goInTurn = median(goAndRepaint[1].ms), repaintInTurn = median(goAndRepaint[2].ms);
     // The parts of those steps.
     double engine = medianMs(rounds, [&](int i) {
         LXDMIterator it;
@@ -181,10 +206,7 @@ int wmain(int argc, wchar_t** argv) {
         UpdateWindow(lw);
     });
     double toolbar = medianMs(rounds, [&](int) { frame.setHistoryButtons(false, true); });
-    double repaint = medianMs(rounds, [&](int) {
-        InvalidateRect(lw, nullptr, TRUE);
-        UpdateWindow(lw);
-    });
+    double repaint = medianMs(rounds, [&](int) { fullRepaint(); });
 
     // A key pressed in the search box with "typing searches" on (Browse mode kept, typing not
     // switched off): the word's last letter typed after the rest, to every window painted.
@@ -214,7 +236,8 @@ int wmain(int argc, wchar_t** argv) {
     wprintf(L"Go to painted, in-process median %.3f ms (%d rounds of %d words); %.1f full repaints\n", whole, rounds,
             kWordCount, whole / repaint);
     wprintf(L" steps of the Go, one by one as the view runs them:\n");
-    for (Step& s : steps) row(s.what, median(s.ms));
+    for (Step& s : steps)
+        if (s.counted) row(s.what, median(s.ms));
     row(L"unattributed (the Go less its steps)", whole - sum);
     wprintf(L" after the Go:\n");
     row(L"the other windows' queued paints", othersPaint);
@@ -226,6 +249,8 @@ int wmain(int argc, wchar_t** argv) {
     row(L"history buttons set to their state again", toolbar);
     row(L"a line scrolled, to the list painted", lineScroll);
     row(L"full repaint through WM_PAINT", repaint);
+    wprintf(L"Go and a full repaint of its results taken in turn: Go %.3f ms, repaint %.3f ms; %.1f full repaints\n",
+            goInTurn, repaintInTurn, goInTurn / repaintInTurn);
     wprintf(L"A key press in the search box, typing searches on (Browse), to painted: median %.3f ms; %.1f full "
             L"repaints\n", keyPress, keyPress / repaint);
     view.destroy();
