@@ -1,5 +1,6 @@
 #include "fwwindow.h"
 #include "fwsubclass.h"
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -166,16 +167,35 @@ LRESULT FwWindow::subclassLink(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* 
     return self->dispatch(msg, wp, lp);
 }
 
+namespace {
+// A window of this thread is asked directly (GetWindowText would send it the same messages
+// through the thread's hooks); any other as GetWindowText asks, which reads another process's
+// caption without a message.
+int readText(HWND hwnd, wchar_t* into, int room, bool ours) {
+    if (!ours) return GetWindowTextW(hwnd, into, room);
+    if (room > 0) into[0] = L'\0';
+    const LRESULT n = fwDeliver(hwnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(into));
+    return n < 0 ? 0 : static_cast<int>(std::min<LRESULT>(n, room > 0 ? room - 1 : 0));
+}
+
+int textLength(HWND hwnd, bool ours) {
+    if (!ours) return GetWindowTextLengthW(hwnd);
+    const LRESULT n = fwDeliver(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    return n < 0 ? 0 : static_cast<int>(n);
+}
+}  // namespace
+
 std::wstring fwWindowText(HWND hwnd) {
+    const bool ours = IsWindow(hwnd) && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
     // A text that fits a short buffer is read with one message; only a longer one is
     // measured first.
     constexpr int kShort = 128;
     wchar_t shortText[kShort];
-    int n = GetWindowTextW(hwnd, shortText, kShort);
+    int n = readText(hwnd, shortText, kShort, ours);
     if (n >= 0 && n < kShort - 1) return std::wstring(shortText, static_cast<size_t>(n));
-    n = GetWindowTextLengthW(hwnd);
+    n = textLength(hwnd, ours);
     std::wstring s(static_cast<size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(hwnd, &s[0], n + 1);
+    n = readText(hwnd, &s[0], n + 1, ours);
     s.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return s;
 }

@@ -156,7 +156,10 @@ int wmain(int argc, wchar_t** argv) {
         {L"search box text set", [&](int i) { SetWindowTextW(combo, kWords[i]); }, {}},
         {L"list search (look-up, layout, focus)", [&](int i) { list->search(kWords[i], LXListBox::StemSearch); }, {}},
         {L"scroll bar set", [&](int) { model->resetScrollBar(); }, {}},
-        {L"list drawn", [&](int) { model->draw(true); }, {}},
+        {L"list drawn (nothing left to paint)", [&](int) {
+             model->draw(true);
+             ValidateRect(lw, nullptr);
+         }, {}},
         {L"top result selected and announced", [&](int) { list->selectTopResult(); }, {}},
         {L"history recorded (box and buttons)", [&](int i) { view.recordHistory(nullptr, kWords[i]); }, {}},
         {L"pending paint of the list", [&](int) { RedrawWindow(lw, nullptr, nullptr, RDW_UPDATENOW); }, {}},

@@ -191,7 +191,17 @@ void resetCounts() { Tracked::destroys = Tracked::finals = Tracked::afterDeath =
 
 // A window's text reads whole whatever its length, around the short buffer's end too, from
 // an edit (its own WM_GETTEXT) and a plain window (its caption).
+int hookedTextQuestions = 0;
+LRESULT CALLBACK countTextQuestions(int code, WPARAM wp, LPARAM lp) {
+    const UINT msg = reinterpret_cast<CWPSTRUCT*>(lp)->message;
+    if (code == HC_ACTION && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)) ++hookedTextQuestions;
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
 TEST(WindowText, ReadsWholeAtEveryLength) {
+    // This thread's windows are read without a trip through its hooks.
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, countTextQuestions, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
     for (const wchar_t* cls : {L"EDIT", L"STATIC"}) {
         HWND w = CreateWindowExW(0, cls, L"", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(w) << cls;
@@ -204,6 +214,9 @@ TEST(WindowText, ReadsWholeAtEveryLength) {
         }
         DestroyWindow(w);
     }
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(hookedTextQuestions, 0);
+    EXPECT_EQ(fwWindowText(nullptr), L"");
 }
 
 // A message delivered to a window of this thread reaches its subclass links and the
