@@ -205,3 +205,8 @@ LRESULT fwDeliver(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
     return proc ? CallWindowProcW(proc, hwnd, msg, wp, lp) : 0;
 }
+
+LRESULT fwComboEntries(HWND box, HWND list, UINT listMsg, UINT boxMsg, WPARAM wp, LPARAM lp) {
+    if (list) return fwDeliver(list, listMsg, wp, lp);
+    return box ? fwDeliver(box, boxMsg, wp, lp) : CB_ERR;
+}

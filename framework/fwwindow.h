@@ -96,3 +96,8 @@ std::wstring fwWindowText(HWND hwnd);
 // included, without the system's message hooks on the way, which cost a trip to the window
 // server each where one is set; a window of another thread gets it by SendMessage.
 LRESULT fwDeliver(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// A question or change for a combo box's entries, delivered to the box's list where it is
+// known (the box only relays these messages to it), else to the box with the box's own
+// message; CB_ERR when there is neither.
+LRESULT fwComboEntries(HWND box, HWND list, UINT listMsg, UINT boxMsg, WPARAM wp, LPARAM lp);

@@ -72,31 +72,25 @@ HWND LXSearchTextComboBox::list() {
 }
 
 int LXSearchTextComboBox::selectedEntry() {
-    if (HWND l = list()) return static_cast<int>(fwDeliver(l, LB_GETCURSEL, 0, 0));
-    return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)) : CB_ERR;
+    return static_cast<int>(fwComboEntries(hwnd_, list(), LB_GETCURSEL, CB_GETCURSEL, 0, 0));
 }
 
 LPARAM LXSearchTextComboBox::entryData(int index) {
-    if (HWND l = list()) return fwDeliver(l, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-    return hwnd_ ? SendMessageW(hwnd_, CB_GETITEMDATA, static_cast<WPARAM>(index), 0) : CB_ERR;
+    return fwComboEntries(hwnd_, list(), LB_GETITEMDATA, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
 }
 
 bool LXSearchTextComboBox::insertEntry(int index, const std::wstring& text, LPARAM data) {
     HWND l = list();
-    const UINT insert = l ? LB_INSERTSTRING : CB_INSERTSTRING, setData = l ? LB_SETITEMDATA : CB_SETITEMDATA;
-    HWND to = l ? l : hwnd_;
-    if (!to) return false;
-    const LRESULT at = fwDeliver(to, insert, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+    const LRESULT at = fwComboEntries(hwnd_, l, LB_INSERTSTRING, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                                      reinterpret_cast<LPARAM>(text.c_str()));
     if (at < 0) return false;
-    if (data != 0) fwDeliver(to, setData, static_cast<WPARAM>(at), data);  // a new entry's is 0
+    // A new entry's data is 0 already.
+    if (data != 0) fwComboEntries(hwnd_, l, LB_SETITEMDATA, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
     return true;
 }
 
 void LXSearchTextComboBox::deleteEntry(int index) {
-    if (HWND l = list())
-        fwDeliver(l, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    else if (hwnd_)
-        SendMessageW(hwnd_, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    fwComboEntries(hwnd_, list(), LB_DELETESTRING, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
 
 void LXSearchTextComboBox::selectEntryKeepingText(int index) {

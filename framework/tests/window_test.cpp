@@ -189,14 +189,15 @@ private:
 
 void resetCounts() { Tracked::destroys = Tracked::finals = Tracked::afterDeath = 0; }
 
-// A window's text reads whole whatever its length, around the short buffer's end too, from
-// an edit (its own WM_GETTEXT) and a plain window (its caption).
 int hookedTextQuestions = 0;
 LRESULT CALLBACK countTextQuestions(int code, WPARAM wp, LPARAM lp) {
     const UINT msg = reinterpret_cast<CWPSTRUCT*>(lp)->message;
     if (code == HC_ACTION && (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)) ++hookedTextQuestions;
     return CallNextHookEx(nullptr, code, wp, lp);
 }
+
+// A window's text reads whole whatever its length, around the short buffer's end too, from
+// an edit (its own WM_GETTEXT) and a plain window (its caption).
 
 TEST(WindowText, ReadsWholeAtEveryLength) {
     // This thread's windows are read without a trip through its hooks.

@@ -31,23 +31,21 @@ void replaceBrush(HBRUSH &brush, COLORREF color)
     brush = CreateSolidBrush(color);
 }
 
-// The selected entry's text, read from the box's list where it is known (the box only relays
-// these questions to it, each a trip through the thread's hooks), else asked of the box.
+// The selected entry's text, read from the box's list where it is known, else asked of the box.
 std::wstring selectionText(HWND combo, HWND list)
 {
-    const bool direct = list != nullptr;
-    const LRESULT index = direct ? fwDeliver(list, LB_GETCURSEL, 0, 0) : SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    const LRESULT index = fwComboEntries(combo, list, LB_GETCURSEL, CB_GETCURSEL, 0, 0);
     if (index < 0) {
         return std::wstring();
     }
     const WPARAM at = static_cast<WPARAM>(index);
-    const LRESULT length = direct ? fwDeliver(list, LB_GETTEXTLEN, at, 0) : SendMessageW(combo, CB_GETLBTEXTLEN, at, 0);
+    const LRESULT length = fwComboEntries(combo, list, LB_GETTEXTLEN, CB_GETLBTEXTLEN, at, 0);
     if (length <= 0 || length > kMaxSelectionChars) {
         return std::wstring();
     }
     std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
     const LPARAM into = reinterpret_cast<LPARAM>(text.data());
-    const LRESULT copied = direct ? fwDeliver(list, LB_GETTEXT, at, into) : SendMessageW(combo, CB_GETLBTEXT, at, into);
+    const LRESULT copied = fwComboEntries(combo, list, LB_GETTEXT, CB_GETLBTEXT, at, into);
     if (copied <= 0 || copied > length) {
         return std::wstring();
     }
