@@ -122,12 +122,20 @@ bool tracksCut(HTHEME theme, const Section& upper, const Section& lower, int wid
     return true;
 }
 
+// The style's scroll-bar data, closed with the pieces drawn from it. Under Wine every opening
+// asks the window system twice for properties of the (absent) window.
+struct ThemeCloser {
+    void operator()(void* theme) const { CThemeApi::instance().CloseThemeData(static_cast<HTHEME>(theme)); }
+};
+using KeptTheme = std::unique_ptr<void, ThemeCloser>;
+
 // The pieces kept for bars of one size, on the thread that drew them; a size whose tracks do
 // not cut is remembered too, so that its bars go to the system without being tried again.
 struct Pieces {
     DWORD thread = 0;
     int width = 0, height = 0, arrow = 0;
     bool cut = false;  // the kept tracks stand for tracks of any length
+    KeptTheme theme;   // kept while the tracks cut: thumbs of new lengths are drawn from it
     std::unique_ptr<Section> upper, lower, thumb;
     int thumbLength = 0;
 };
@@ -140,13 +148,15 @@ Pieces& kept() {
 bool keepPieces(Pieces& p, int width, int height, int arrow) {
     if (p.thread == GetCurrentThreadId() && p.width == width && p.height == height && p.arrow == arrow) return p.cut;
     p = Pieces();
-    HTHEME theme = CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR");
+    KeptTheme theme(CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR"));
     if (!theme) return false;  // no style now: asked again next time
-    p.upper = barWithTrack(theme, SBP_UPPERTRACKVERT, width, height, arrow);
-    p.lower = barWithTrack(theme, SBP_LOWERTRACKVERT, width, height, arrow);
-    p.cut = p.upper && p.lower && tracksCut(theme, *p.upper, *p.lower, width, height, arrow);
-    CThemeApi::instance().CloseThemeData(theme);
-    if (!p.cut) {
+    const HTHEME t = static_cast<HTHEME>(theme.get());
+    p.upper = barWithTrack(t, SBP_UPPERTRACKVERT, width, height, arrow);
+    p.lower = barWithTrack(t, SBP_LOWERTRACKVERT, width, height, arrow);
+    p.cut = p.upper && p.lower && tracksCut(t, *p.upper, *p.lower, width, height, arrow);
+    if (p.cut) {
+        p.theme = std::move(theme);
+    } else {
         p.upper.reset();
         p.lower.reset();
     }
@@ -160,15 +170,13 @@ bool keepPieces(Pieces& p, int width, int height, int arrow) {
 const Section* keptThumb(Pieces& p, int length) {
     if (p.thumb && p.thumbLength == length) return p.thumb.get();
     p.thumb.reset();
-    HTHEME theme = CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR");
-    if (!theme) return nullptr;
+    if (!p.theme) return nullptr;
     auto thumb = std::make_unique<Section>(p.width, length);
     if (thumb->valid()) {
-        drawThumb(theme, thumb->dc(), p.width, 0, length);
+        drawThumb(static_cast<HTHEME>(p.theme.get()), thumb->dc(), p.width, 0, length);
         p.thumb = std::move(thumb);
         p.thumbLength = length;
     }
-    CThemeApi::instance().CloseThemeData(theme);
     return p.thumb.get();
 }
 
