@@ -168,25 +168,34 @@ LRESULT FwWindow::subclassLink(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, void* 
 }
 
 namespace {
+// A window of this thread (no other window's, and no handle that is not a window).
+bool ofThisThread(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId(); }
+
+// The message handed to the window's procedure, subclasses included, past the thread's hooks.
+LRESULT callProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    return proc ? CallWindowProcW(proc, hwnd, msg, wp, lp) : 0;
+}
+
 // A window of this thread is asked directly (GetWindowText would send it the same messages
 // through the thread's hooks); any other as GetWindowText asks, which reads another process's
 // caption without a message.
 int readText(HWND hwnd, wchar_t* into, int room, bool ours) {
     if (!ours) return GetWindowTextW(hwnd, into, room);
     if (room > 0) into[0] = L'\0';
-    const LRESULT n = fwDeliver(hwnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(into));
+    const LRESULT n = callProcedure(hwnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(into));
     return n < 0 ? 0 : static_cast<int>(std::min<LRESULT>(n, room > 0 ? room - 1 : 0));
 }
 
 int textLength(HWND hwnd, bool ours) {
     if (!ours) return GetWindowTextLengthW(hwnd);
-    const LRESULT n = fwDeliver(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    const LRESULT n = callProcedure(hwnd, WM_GETTEXTLENGTH, 0, 0);
     return n < 0 ? 0 : static_cast<int>(n);
 }
 }  // namespace
 
 std::wstring fwWindowText(HWND hwnd) {
-    const bool ours = IsWindow(hwnd) && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
+    const bool ours = ofThisThread(hwnd);
     // A text that fits a short buffer is read with one message; only a longer one is
     // measured first.
     constexpr int kShort = 128;
@@ -201,9 +210,7 @@ std::wstring fwWindowText(HWND hwnd) {
 }
 
 LRESULT fwDeliver(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return SendMessageW(hwnd, msg, wp, lp);
-    auto proc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
-    return proc ? CallWindowProcW(proc, hwnd, msg, wp, lp) : 0;
+    return ofThisThread(hwnd) ? callProcedure(hwnd, msg, wp, lp) : SendMessageW(hwnd, msg, wp, lp);
 }
 
 LRESULT fwComboEntries(HWND box, HWND list, UINT listMsg, UINT boxMsg, WPARAM wp, LPARAM lp) {

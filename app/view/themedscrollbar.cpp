@@ -5,6 +5,7 @@
 #include <windowsx.h>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -125,9 +126,9 @@ bool tracksCut(HTHEME theme, const Section& upper, const Section& lower, int wid
 // The style's scroll-bar data, closed with the pieces drawn from it. Under Wine every opening
 // asks the window system twice for properties of the (absent) window.
 struct ThemeCloser {
-    void operator()(void* theme) const { CThemeApi::instance().CloseThemeData(static_cast<HTHEME>(theme)); }
+    void operator()(HTHEME theme) const { CThemeApi::instance().CloseThemeData(theme); }
 };
-using KeptTheme = std::unique_ptr<void, ThemeCloser>;
+using KeptTheme = std::unique_ptr<std::remove_pointer_t<HTHEME>, ThemeCloser>;
 
 // The pieces kept for bars of one size, on the thread that drew them; a size whose tracks do
 // not cut is remembered too, so that its bars go to the system without being tried again.
@@ -150,10 +151,9 @@ bool keepPieces(Pieces& p, int width, int height, int arrow) {
     p = Pieces();
     KeptTheme theme(CThemeApi::instance().OpenThemeData(nullptr, L"SCROLLBAR"));
     if (!theme) return false;  // no style now: asked again next time
-    const HTHEME t = static_cast<HTHEME>(theme.get());
-    p.upper = barWithTrack(t, SBP_UPPERTRACKVERT, width, height, arrow);
-    p.lower = barWithTrack(t, SBP_LOWERTRACKVERT, width, height, arrow);
-    p.cut = p.upper && p.lower && tracksCut(t, *p.upper, *p.lower, width, height, arrow);
+    p.upper = barWithTrack(theme.get(), SBP_UPPERTRACKVERT, width, height, arrow);
+    p.lower = barWithTrack(theme.get(), SBP_LOWERTRACKVERT, width, height, arrow);
+    p.cut = p.upper && p.lower && tracksCut(theme.get(), *p.upper, *p.lower, width, height, arrow);
     if (p.cut) {
         p.theme = std::move(theme);
     } else {
@@ -173,7 +173,7 @@ const Section* keptThumb(Pieces& p, int length) {
     if (!p.theme) return nullptr;
     auto thumb = std::make_unique<Section>(p.width, length);
     if (thumb->valid()) {
-        drawThumb(static_cast<HTHEME>(p.theme.get()), thumb->dc(), p.width, 0, length);
+        drawThumb(p.theme.get(), thumb->dc(), p.width, 0, length);
         p.thumb = std::move(thumb);
         p.thumbLength = length;
     }

@@ -198,7 +198,6 @@ LRESULT CALLBACK countTextQuestions(int code, WPARAM wp, LPARAM lp) {
 
 // A window's text reads whole whatever its length, around the short buffer's end too, from
 // an edit (its own WM_GETTEXT) and a plain window (its caption).
-
 TEST(WindowText, ReadsWholeAtEveryLength) {
     // This thread's windows are read without a trip through its hooks.
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, countTextQuestions, nullptr, GetCurrentThreadId());
