@@ -244,8 +244,10 @@ std::function<void(HWND)> sInspect;
 int sPress = IDOK;
 const wchar_t* sTitle = L"";
 void CALLBACK answerBox(HWND, UINT, UINT_PTR id, DWORD) {
+    // The modal loop shows the box only once its queue is idle: a busy machine can fire the
+    // timer before that, when the box and its buttons still read as hidden.
     HWND dlg = FindWindowW(L"#32770", sTitle);
-    if (!dlg) return;
+    if (!dlg || !IsWindowVisible(dlg)) return;
     KillTimer(nullptr, id);
     if (sInspect) sInspect(dlg);
     PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(sPress, BN_CLICKED), 0);
