@@ -34,6 +34,7 @@ bool adjacent(int32_t end, int32_t start) {
 }  // namespace
 
 bool WordLocator::storeFragment(const char16_t* run, int length) {
+    if (!current()) return false;
     int n = 0;
     if (s_.fragmentCount) {
         if (!s_.join) return false;
@@ -49,10 +50,15 @@ bool WordLocator::storeFragment(const char16_t* run, int length) {
     }
     s_.fragmentCount = 1;
     s_.captured = 1;
-    return true;
+    if (current()) return true;
+    // A new capture began during the write and may have cleared the fragment before it: what
+    // was written belongs to no capture.
+    clearFragment(s_);
+    return false;
 }
 
 void WordLocator::appendPending(const char16_t* run, int length) {
+    if (!current()) return;
     const int n = s_.pending ? boundedLength(s_.pendingText, kFragmentCapacity) : 0;
     appendBounded(s_.pendingText, kFragmentCapacity, n, run, length);
     s_.pending = 1;

@@ -14,9 +14,22 @@
 
 namespace tchk {
 
+// Whether the capture a locator writes for is still the one running. The caller's thread may
+// begin a new capture (and clear the fragment) while the target is still measuring a late call
+// of the earlier one: what that call finds is written only while its capture runs.
+class CaptureCurrency {
+  public:
+    virtual bool current() const = 0;
+
+  protected:
+    ~CaptureCurrency() = default;
+};
+
 class WordLocator {
   public:
-    WordLocator(CaptureText& state, WordBox* boxes) : s_(state), boxes_(boxes) {}
+    // Without `currency` every write is taken.
+    WordLocator(CaptureText& state, WordBox* boxes, const CaptureCurrency* currency = nullptr)
+        : s_(state), boxes_(boxes), currency_(currency) {}
 
     // A call on a window context. Answers whether the fragment was stored or grew (the
     // caller then tells the fly window).
@@ -35,14 +48,17 @@ class WordLocator {
 
     // Stores the run as the fragment: appended to an existing fragment only while join is
     // set, else the pending word and the run, else the run alone; at most 255 characters.
+    // Nothing is stored, and what was being stored is taken back, once the capture is over.
     bool storeFragment(const char16_t* run, int length);
 
   private:
     bool identicalBoxExists(const Rect& r) const;
     void appendPending(const char16_t* run, int length);
+    bool current() const { return !currency_ || currency_->current(); }
 
     CaptureText& s_;
     WordBox* boxes_;
+    const CaptureCurrency* currency_;
 };
 
 // The text handed to the caller: each fragment followed by one blank.

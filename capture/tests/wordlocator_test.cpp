@@ -212,6 +212,87 @@ TEST(WordLocator, ABrokenWordIsNotContinued) {
     EXPECT_EQ(joined.fragment(), u"exam");
 }
 
+// The caller's thread begins a new capture (a new serial, the fragment cleared) while the
+// target is still in a late call of the earlier one: whenever the begin comes, the late call
+// leaves the new capture without a word of its own.
+class BeginningCapture : public CaptureCurrency {
+  public:
+    explicit BeginningCapture(CaptureText& state) : state_(state) {}
+    bool current() const override { return !begun_ && ++checks_ <= checksBeforeBegin; }
+    void begin() {
+        begun_ = true;
+        clearFragment(state_);
+    }
+    int checksBeforeBegin = 1000;
+
+  private:
+    CaptureText& state_;
+    mutable bool begun_ = false;
+    mutable int checks_ = 0;
+};
+
+// Measuring a late call: the begin comes before its first width is known.
+class PlacementDuringBegin : public FixedPlacement {
+  public:
+    PlacementDuringBegin(BeginningCapture& capture) : FixedPlacement(100, 100), capture_(capture) {}
+    int32_t prefixWidth(int count) override {
+        if (beginWhileMeasuring) capture_.begin();
+        return FixedPlacement::prefixWidth(count);
+    }
+    bool beginWhileMeasuring = false;
+
+  private:
+    BeginningCapture& capture_;
+};
+
+TEST(WordLocator, ALateCallOfAnEndedCaptureWritesNoWord) {
+    struct Case {
+        const char* name;
+        bool whileMeasuring;  // the begin comes while the call is measured
+        int checksBeforeBegin;  // else after this many looks at the serial (1: during the write)
+        bool toBoxes;
+    } cases[] = {
+        {"begin while a line is measured", true, 1000, false},
+        {"begin during the write of a line's word", false, 1, false},
+        {"begin during the write of a blitted word", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureText state{};
+        std::unique_ptr<WordBox[]> boxes(new WordBox[kMaxWordBoxes]());
+        clearCaptureText(state);
+        BeginningCapture capture(state);
+        WordLocator unguarded(state, boxes.get());
+        if (c.toBoxes) {
+            FixedPlacement p(0, 0);
+            unguarded.recordBoxes(7, u"late word", 9, p);
+        }
+        capture.checksBeforeBegin = c.checksBeforeBegin;
+        WordLocator late(state, boxes.get(), &capture);
+        PlacementDuringBegin p(capture);
+        p.beginWhileMeasuring = c.whileMeasuring;
+        const bool stored = c.toBoxes ? late.locateInBoxes(7, {0, 0}, {65, 5})
+                                      : late.locateInLine(u"late word", 9, p, {165, 105});
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(state.fragmentCount, 0);
+        EXPECT_EQ(state.fragment[0], 0);
+        EXPECT_EQ(state.captured, 0);
+    }
+    // A word at the end of a late call is not kept for the next capture to continue.
+    CaptureText state{};
+    std::unique_ptr<WordBox[]> boxes(new WordBox[kMaxWordBoxes]());
+    clearCaptureText(state);
+    BeginningCapture capture(state);
+    WordLocator late(state, boxes.get(), &capture);
+    PlacementDuringBegin p(capture);
+    p.beginWhileMeasuring = true;
+    late.locateInLine(u"exam", 4, p, {155, 105});
+    WordLocator next(state, boxes.get());
+    FixedPlacement q(140, 100);
+    EXPECT_TRUE(next.locateInLine(u"ple", 3, q, {155, 105}));
+    EXPECT_EQ(std::u16string(state.fragment), u"ple");
+}
+
 TEST(WordBoxes, BlittedTextGivesTheWordUnderThePoint) {
     struct Case {
         const char* name;
