@@ -38,7 +38,7 @@ extern const wchar_t kRequestMessageName[];
 extern const wchar_t kCapturedMessageName[];
 
 struct SharedState {
-    int32_t attachCount = 0;
+    volatile LONG attachCount = 0;
     Point capturePoint;
     volatile LONG request = kRequestNone;
     volatile LONG captureSerial = 0;  // counts the begins: a request belongs to one capture

@@ -52,6 +52,10 @@ void unpatchTextFunctions() {
     for (int i = kPatchCount - 1; i >= 0; --i) removePatch(g_records[kPatchOrder[i]]);
 }
 
+void unpatchTextFunctionsAtUnload() {
+    for (int i = kPatchCount - 1; i >= 0; --i) removePatchAtUnload(g_records[kPatchOrder[i]]);
+}
+
 PatchLift::PatchLift(PatchId id) : id_(id) {
     LastErrorKeeper keep;
     liftPatch(g_records[id_]);

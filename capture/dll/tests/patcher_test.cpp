@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using tchk::PatchRecord;
@@ -187,4 +188,77 @@ TEST(Patcher, TheLibrarysTwelveFunctions) {
     for (size_t i = 0; i < original.size(); ++i)
         EXPECT_EQ(entry(functions[i].module, functions[i].function), original[i]) << functions[i].function;
     FreeLibrary(lib);
+}
+
+namespace {
+
+// Two helper threads started before the loader's lock is taken (a thread's start needs it),
+// each running one step when told.
+class Step {
+  public:
+    template <typename F>
+    explicit Step(F f) : run_(f), go_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ready_ = ready;
+        thread_ = CreateThread(nullptr, 0, &Step::main, this, 0, nullptr);
+        WaitForSingleObject(ready, INFINITE);
+        CloseHandle(ready);
+    }
+    ~Step() {
+        SetEvent(go_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(go_);
+        CloseHandle(done_);
+    }
+    void go() { SetEvent(go_); }
+    bool finishedWithin(DWORD ms) { return WaitForSingleObject(done_, ms) == WAIT_OBJECT_0; }
+
+  private:
+    static DWORD WINAPI main(void* self) {
+        auto* s = static_cast<Step*>(self);
+        SetEvent(s->ready_);
+        WaitForSingleObject(s->go_, INFINITE);
+        s->run_();
+        SetEvent(s->done_);
+        return 0;
+    }
+    std::function<void()> run_;
+    HANDLE go_, done_, ready_ = nullptr, thread_ = nullptr;
+};
+
+using LoaderLockFn = LONG(WINAPI*)(ULONG, ULONG*, ULONG_PTR*);
+using LoaderUnlockFn = LONG(WINAPI*)(ULONG, ULONG_PTR);
+
+}  // namespace
+
+// A thread holds the loader's lock (as one in DllMain does) while another patches a function
+// whose address is not known yet: the look-up waits for the loader, and the patch lock stays
+// free meanwhile, so a replacement's lift on a third thread goes through.
+TEST(Patcher, AddressesAreLookedUpOutsideThePatchLock) {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    auto lockLoader = reinterpret_cast<LoaderLockFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrLockLoaderLock")));
+    auto unlockLoader = reinterpret_cast<LoaderUnlockFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnlockLoaderLock")));
+    ASSERT_TRUE(lockLoader && unlockLoader);
+    const std::vector<BYTE> original = entry(L"gdi32.dll", "TextOutW");
+    g_textOut = recordFor("TextOutW", "ReplacementTextOutW@20");
+    PatchRecord other = recordFor("ExtTextOutW", "ReplacementTextOutW@20");
+    bool patched = false;
+    Step patcher([&] { patched = tchk::applyPatch(g_textOut); });
+    Step lifter([&] { tchk::liftPatch(other); });
+
+    ULONG_PTR cookie = 0;
+    ASSERT_EQ(lockLoader(0, nullptr, &cookie), 0);
+    patcher.go();
+    Sleep(300);  // the patcher reaches the loader and waits there
+    lifter.go();
+    const bool liftWentThrough = lifter.finishedWithin(20000);
+    const bool patchWaitedForTheLoader = !patcher.finishedWithin(0);
+    unlockLoader(0, cookie);
+    EXPECT_TRUE(liftWentThrough) << "the patch lock was held while the loader was waited for";
+    EXPECT_TRUE(patchWaitedForTheLoader);
+    ASSERT_TRUE(patcher.finishedWithin(20000));
+    EXPECT_TRUE(patched);
+    EXPECT_TRUE(tchk::removePatch(g_textOut));
+    EXPECT_EQ(entry(L"gdi32.dll", "TextOutW"), original);
 }
