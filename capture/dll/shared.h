@@ -104,6 +104,7 @@ UINT capturedMessage();
 // its time scale (TCHK_TEST_TIME_SCALE, set from the build's WORDMERE_TEST_TIME_SCALE when that is
 // above 1); every other build, the shipped one among them, keeps the library's own times, whatever
 // the environment says.
+// Such a build says so in its version resource (tchk.rc).
 DWORD scaledWaitMs(DWORD ms);
 
 // This process is the target of the current capture and applied its request: what it draws
