@@ -21,8 +21,9 @@ CaptureLibrary* gLibrary = nullptr;
 
 const wchar_t kOwnerTitle[] = L"wordmerehotkey";
 const wchar_t kTraceFileName[] = L"/lxtrace.txt";
-constexpr UINT kShowNotice = WM_USER + 0x20;  // a fallback's message, shown after the exchange
+constexpr UINT kShowNotice = WM_USER + 0x20;  // a message shown once the exchange or message at hand is over
 constexpr int kMessageNoWord = 16510, kMessageUpgradeViewer = 16520, kStringOther = 16100, kStringProductsPage = 9005;
+constexpr int kMessageCaptureNotStarted = 17300;
 constexpr int kDisplayModeBrowse = 2;
 constexpr int kDefaultFontSize = 100;
 constexpr int kMaxLinesPerTerm = 3;
@@ -533,9 +534,9 @@ LRESULT CHotKeyWnd::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_HOTKEY_ENABLE: {
         if (wp == 1) {
-            enableCapture();
-            // Wanted on: a failed start is tried again at the next start.
-            setSettingInt(kSetHotkeyDisabled, 0);
+            // A failed start leaves capture off, stored so, as at start-up; the user hears of
+            // it once the options dialog's message has returned.
+            if (!enableCapture()) PostMessageW(hwnd_, kShowNotice, kMessageCaptureNotStarted, 0);
         } else {
             disableCapture();
             setSettingInt(kSetHotkeyDisabled, 1);

@@ -8,6 +8,7 @@
 #include "lxapp.h"
 #include "lxframe.h"
 #include "lxwinlistbox.h"
+#include "messagebox.h"
 #include "search/lxdatamanager.h"
 #include "lxview.h"
 #include "options.h"
@@ -16,8 +17,11 @@
 #include "test_app.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -426,6 +430,82 @@ TEST(PopupStart, AFailedCaptureStartIsStoredAsCaptureOffAndFontsComeFromTheSetti
         frame.destroy();
     }
     setCaptureLibrary(nullptr);
+    clearTestSettings();
+}
+
+// A capture library that starts or refuses to.
+class ChoosingLibrary : public RefusingLibrary {
+public:
+    bool init(HWND) override {
+        ++starts;
+        return accepts;
+    }
+    bool accepts = false;
+};
+
+// The text of the message box the program shows, read and closed as soon as it shows.
+std::wstring gBoxText;
+int gBoxes = 0;
+HWND gLastBox = nullptr;
+BOOL CALLBACK closeIfBox(HWND w, LPARAM) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(w, cls, 16);
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+    if (w == gLastBox) return FALSE;  // closing already
+    gLastBox = w;
+    wchar_t text[512] = L"";
+    GetDlgItemTextW(w, kMessageBoxText, text, 512);
+    gBoxText = text;
+    ++gBoxes;
+    PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return FALSE;
+}
+void CALLBACK closeProgramsBox(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), closeIfBox, 0); }
+
+// Preferences switch capture on: a start that fails leaves it off, stored so as at start-up,
+// and the user is told once the options dialog's message has returned; a start that works
+// stores it on and says nothing.
+TEST(PopupStart, CaptureSwitchedOnInPreferencesIsStoredAsItStarted) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    for (bool starts : {false, true}) {
+        SCOPED_TRACE(starts ? "the library starts" : "the library refuses");
+        clearTestSettings();
+        setSettingInt(kSetHotkeyDisabled, 1);
+        ChoosingLibrary library;
+        library.accepts = starts;
+        setCaptureLibrary(&library);
+        {
+            LXFrame frame;
+            ASSERT_TRUE(frame.createMainFrame());
+            LXView view;
+            ASSERT_TRUE(view.createView(frame.hwnd(), nullptr));
+            frame.setView(view.hwnd());
+            view.initialUpdate();
+            CHotKeyWnd* popup = view.hotKeyWindow();
+            ASSERT_TRUE(popup);
+            EXPECT_EQ(library.starts, 0);
+            EXPECT_EQ(SendMessageW(popup->hwnd(), WM_HOTKEY_ENABLE, 1, 0), 1);
+            EXPECT_EQ(library.starts, 1);
+            EXPECT_EQ(popup->captureArmed(), starts);
+            EXPECT_EQ(getSettingInt(kSetHotkeyDisabled), starts ? 0 : 1);
+            gBoxText.clear();
+            gBoxes = 0;
+            gLastBox = nullptr;
+            const UINT_PTR timer = SetTimer(nullptr, 0, 50, closeProgramsBox);
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            KillTimer(nullptr, timer);
+            EXPECT_EQ(gBoxes, starts ? 0 : 1);
+            if (!starts) EXPECT_EQ(gBoxText, loadLocalizedString(17300));
+            EXPECT_EQ(getSettingInt(kSetHotkeyDisabled), starts ? 0 : 1);
+            frame.destroy();
+        }
+        setCaptureLibrary(nullptr);
+    }
     clearTestSettings();
 }
 
