@@ -287,10 +287,10 @@ void CHotKeyWnd::lookUpTypedText(bool record) {
 }
 
 void CHotKeyWnd::lookUp(const std::wstring& text, int s, int t, int product) {
-    selectPair(s, t, product);
+    // A new pair searches the text already while the window shows.
     text_ = popup::trimBlanks(text);
     SetWindowTextW(combo_.hwnd(), text_.c_str());
-    searchAndRecord(LXListBox::StemSearch);
+    if (!selectPair(s, t, product)) searchAndRecord(LXListBox::StemSearch);
 }
 
 HotKeyViewLink* CHotKeyWnd::viewLink() const { return dynamic_cast<HotKeyViewLink*>(FwWindow::fromHandle(view_)); }
@@ -380,21 +380,31 @@ bool CHotKeyWnd::onTimer(UINT_PTR id) {
 
 // ----- languages ---------------------------------------------------------------------------
 
-void CHotKeyWnd::selectPair(int first, int second, int product) {
-    if (first == searchLanguage_ && second == translationLanguage_ && product == product_) return;
+bool CHotKeyWnd::applyPair(int first, int second, int product) {
+    if (first == searchLanguage_ && second == translationLanguage_ && product == product_) return false;
     searchLanguage_ = first;
     translationLanguage_ = second;
     product_ = product;
-    setSettingString(kSetSearchLanguage, languageDisplayName(first, LXEnglish));
-    setSettingString(kSetTranslationLanguage, languageDisplayName(second, LXEnglish));
-    setSettingInt(kSetProduct, product);
     updateLanguageButtons();
     list_->setCaptions(currentInterfaceLanguage(), true);
     list_->setLanguages(first, second, product, false);
+    return true;
+}
+
+bool CHotKeyWnd::selectPair(int first, int second, int product) {
+    if (!applyPair(first, second, product)) return false;
+    setSettingString(kSetSearchLanguage, languageDisplayName(first, LXEnglish));
+    setSettingString(kSetTranslationLanguage, languageDisplayName(second, LXEnglish));
+    setSettingInt(kSetProduct, product);
     text_ = popup::trimBlanks(text_);
-    if (!IsWindowVisible(hwnd_)) return;
+    if (!IsWindowVisible(hwnd_)) return false;
     searchAndRecord(LXListBox::StemSearch);
     if (HotKeyViewLink* link = viewLink()) link->followPopupPair(first, second, product);
+    return true;
+}
+
+void CHotKeyWnd::followViewPair(int searchLanguage, int translationLanguage, int product) {
+    if (hwnd_) applyPair(searchLanguage, translationLanguage, product);
 }
 
 void CHotKeyWnd::updateLanguageButtons() {

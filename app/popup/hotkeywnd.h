@@ -66,6 +66,12 @@ public:
     // Looks a text up with the given pair (the list's entry activation).
     void lookUp(const std::wstring& text, int searchLanguage, int translationLanguage, int product);
     void refreshCaptions();
+    // The pair the main view switched to, taken without a search of its own (the view runs
+    // the one search of the user's action).
+    void followViewPair(int searchLanguage, int translationLanguage, int product);
+    int searchLanguage() const { return searchLanguage_; }
+    int translationLanguage() const { return translationLanguage_; }
+    int product() const { return product_; }
     // The search box's list anew from the shared history (its text stays).
     void refillHistory();
     // The shared history's newest entry added, or put in place of the newest one: the box's
@@ -105,7 +111,11 @@ private:
     void showLanguageMenu();
     void chooseDictionaryCommand(int id);
     void chooseLanguageButton(bool larger);
-    void selectPair(int first, int second, int product);
+    // The pair chosen: stored, and while the window shows its text searched and the main
+    // view told; true when it searched.
+    bool selectPair(int first, int second, int product);
+    // The pair's fields, buttons and list; false when it is the current pair already.
+    bool applyPair(int first, int second, int product);
     void updateLanguageButtons();
     void searchAndRecord(LXListBox::SearchType type);
     void addToHistory(const std::wstring& text);

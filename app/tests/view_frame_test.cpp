@@ -68,6 +68,16 @@ protected:
     LXView view_;
 };
 
+// A frame with its view over `dm` (none: no dictionaries), initial update done.
+void openViewInFrame(LXFrame& frame, LXView& view, LXDataManager* dm) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    ASSERT_TRUE(frame.createMainFrame());
+    ASSERT_TRUE(view.createView(frame.hwnd(), dm));
+    frame.setView(view.hwnd());
+    view.initialUpdate();
+}
+
 std::wstring windowText(HWND w) {
     wchar_t text[256] = L"";
     GetWindowTextW(w, text, 256);
@@ -466,8 +476,6 @@ void CALLBACK closeProgramsBox(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(
 // and the user is told once the options dialog's message has returned; a start that works
 // stores it on and says nothing.
 TEST(PopupStart, CaptureSwitchedOnInPreferencesIsStoredAsItStarted) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
     for (bool starts : {false, true}) {
         SCOPED_TRACE(starts ? "the library starts" : "the library refuses");
         clearTestSettings();
@@ -477,11 +485,8 @@ TEST(PopupStart, CaptureSwitchedOnInPreferencesIsStoredAsItStarted) {
         setCaptureLibrary(&library);
         {
             LXFrame frame;
-            ASSERT_TRUE(frame.createMainFrame());
             LXView view;
-            ASSERT_TRUE(view.createView(frame.hwnd(), nullptr));
-            frame.setView(view.hwnd());
-            view.initialUpdate();
+            openViewInFrame(frame, view, nullptr);
             CHotKeyWnd* popup = view.hotKeyWindow();
             ASSERT_TRUE(popup);
             EXPECT_EQ(library.starts, 0);
@@ -508,6 +513,115 @@ TEST(PopupStart, CaptureSwitchedOnInPreferencesIsStoredAsItStarted) {
     }
     clearTestSettings();
 }
+
+#ifdef WORDMERE_SAMPLE_MODULES
+// The view and its pop-up over three sample dictionaries (English-French, English-German,
+// French-German), a word searched in the first.
+class ViewWithDictionaries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearTestSettings();
+        dm_.reset(LXDataManager::create());
+        ASSERT_TRUE(dm_);
+        for (const wchar_t* name : {L"english-french.lxd", L"english-german-1.lxd", L"french-german.lxd"}) {
+            lxstring path;
+            toEngineString(std::wstring(L"" WORDMERE_SAMPLE_MODULES L"/") + name, path);
+            ASSERT_EQ(dm_->addDictionaryModule(path), 0) << "the sample module is missing: " << testing::PrintToString(std::wstring(name));
+        }
+        LXList<LXModuleType> list;
+        dm_->getDictionaryList(list);
+        for (auto it = list.begin(); it != list.end(); ++it) modules_.push_back(*it);
+        ASSERT_EQ(modules_.size(), 3u);
+        openViewInFrame(frame_, view_, dm_.get());
+        popup_ = view_.hotKeyWindow();
+        ASSERT_TRUE(popup_);
+        ASSERT_TRUE(view_.mainList() && view_.mainList()->model());
+    }
+    void TearDown() override {
+        frame_.destroy();
+        clearTestSettings();
+    }
+    int listSearches() const { return view_.mainList()->searchesRun(); }
+    std::wstring popupButton(int id) const {
+        wchar_t text[128] = L"";
+        GetDlgItemTextW(popup_->hwnd(), id, text, 128);
+        return text;
+    }
+    std::unique_ptr<LXDataManager> dm_;
+    std::vector<LXModuleType> modules_;
+    LXFrame frame_;
+    LXView view_;
+    CHotKeyWnd* popup_ = nullptr;
+};
+
+// Every way of choosing a pair in the main window reaches the pop-up, and every user action
+// runs one search in the main list.
+TEST_F(ViewWithDictionaries, ThePopupFollowsEveryPairChangeAndEachActionSearchesOnce) {
+    HWND box = GetDlgItem(view_.hwnd(), 1001);
+    const auto module = [&](int a, int b) {
+        for (const LXModuleType& m : modules_)
+            if (std::min(m.language1, m.language2) == std::min(a, b) && std::max(m.language1, m.language2) == std::max(a, b))
+                return m;
+        ADD_FAILURE() << "no dictionary for " << a << " and " << b;
+        return LXModuleType();
+    };
+    const LXModuleType enFr = module(LXEnglish, LXFrench), enDe = module(LXEnglish, LXGerman);
+    size_t enDeAt = 0;
+    while (enDeAt < modules_.size() &&
+           (modules_[enDeAt].language1 != enDe.language1 || modules_[enDeAt].language2 != enDe.language2))
+        ++enDeAt;
+    const LXModuleType next = modules_[(enDeAt + 1) % modules_.size()];  // Ctrl+M from English-German
+    const auto pick = [](const LXModuleType& m) { return dictionaryCommandId(m.language1, m.language2, static_cast<int>(m.product)); };
+    view_.selectDictionary(enFr.language1, enFr.language2, static_cast<int>(enFr.product), true);
+    SetWindowTextW(box, L"house");
+    view_.search();
+    const auto showPopup = [&](bool shown) {
+        SetWindowPos(popup_->hwnd(), nullptr, 10, 10, 278, 325,
+                     SWP_NOACTIVATE | SWP_NOZORDER | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    };
+    // In order: each starts from the pair the one before left.
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        int s, t, product;
+        const wchar_t* searched;  // what the main list searched last
+    } steps[] = {
+        {"the dictionary menu", [&] { SendMessageW(view_.hwnd(), WM_COMMAND, pick(enDe), 0); },
+         enDe.language1, enDe.language2, static_cast<int>(enDe.product), L"house"},
+        {"the next dictionary (Ctrl+M)", [&] { SendMessageW(frame_.hwnd(), WM_COMMAND, ID_NEXT_MODULE, 0); },
+         next.language1, next.language2, static_cast<int>(next.product), L"house"},
+        {"a history step back to the word in the dictionary before",
+         [&] { SendMessageW(frame_.hwnd(), WM_COMMAND, ID_HISTORY_BACK, 0); },
+         enDe.language1, enDe.language2, static_cast<int>(enDe.product), L"house"},
+        {"another program's pair", [&] { SendMessageW(frame_.hwnd(), WM_SET_LANGUAGE_PAIR, LXGerman, LXEnglish); },
+         LXGerman, LXEnglish, LXProductDefault, L"house"},
+        {"a translation activated in the result list", [&] { view_.onListEntryActivated(0, L"Haus", true); },
+         LXEnglish, LXGerman, LXProductDefault, L"Haus"},
+        {"a dictionary picked in the pop-up's menu", [&] {
+             showPopup(true);
+             SendMessageW(popup_->hwnd(), WM_COMMAND, pick(enFr), 0);
+             showPopup(false);
+         }, enFr.language1, enFr.language2, static_cast<int>(enFr.product), L"Haus"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = listSearches();
+        step.act();
+        EXPECT_EQ(listSearches(), before + 1) << "searches in the main list";
+        EXPECT_EQ(view_.searchLanguage(), step.s);
+        EXPECT_EQ(view_.translationLanguage(), step.t);
+        EXPECT_EQ(popup_->searchLanguage(), step.s);
+        EXPECT_EQ(popup_->translationLanguage(), step.t);
+        EXPECT_EQ(popup_->product(), step.product);
+        EXPECT_EQ(fromEngineString(view_.mainList()->model()->getSearchString()), step.searched);
+        const int other = step.t == LXSynonyms ? step.s : step.t;
+        const auto halves = splitDictionaryTitle(std::min(step.s, other), std::max(step.s, other), step.product);
+        EXPECT_EQ(popupButton(kHotKeyLeftLanguage), halves.first);
+        EXPECT_EQ(popupButton(kHotKeyRightLanguage), halves.second);
+        EXPECT_EQ(IsDlgButtonChecked(popup_->hwnd(), kHotKeyRightLanguage) == BST_CHECKED, step.s > other);
+    }
+}
+#endif
 
 }  // namespace
 

@@ -75,6 +75,7 @@ void JListBox::search(const std::wstring& text, LXListBox::SearchType type) {
     if (!model_) return;
     const bool advanced = type == LXListBox::RegexSearch;
     if (advanced && text.empty()) return;
+    ++searchesRun_;
     if (type != model_->getSearchType()) model_->setSearchType(type);
     lxstring s;
     toEngineString(text, s);

@@ -43,6 +43,8 @@ public:
 
     // Searches the text with the given search type (the advanced search goes on in steps).
     void search(const std::wstring& text, LXListBox::SearchType type);
+    // How many searches the model was given (the tests count them per user action).
+    int searchesRun() const { return searchesRun_; }
     void setLanguages(int searchLanguage, int translationLanguage, int product, bool redraw);
     void setSearchType(LXListBox::SearchType type);
     // The model's type; stem search without a model.
@@ -110,6 +112,7 @@ private:
     void dragSelection();
 
     std::unique_ptr<LXWinListBox> model_;
+    int searchesRun_ = 0;
     JListBoxOwner* owner_ = nullptr;
     bool paintingSuspended_ = false;
     bool penDown_ = false;

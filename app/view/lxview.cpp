@@ -418,13 +418,15 @@ void LXView::search() {
     browseOnce_ = false;
 }
 
+namespace {
+bool pairInRange(int s, int t) { return s <= LXDutch && (t <= LXDutch || t == LXSynonyms); }
+}  // namespace
+
 void LXView::selectLanguagePair(int s, int t) {
     // A new pair searches already (outside advanced mode); otherwise the search is repeated
     // here, so that one search runs either way.
-    const bool searches = mainList_ && mode_ != SearchMode::Advanced &&
-                          (s != searchLanguage_ || t != translationLanguage_ || product_ != LXProductDefault);
-    selectDictionary(s, t, LXProductDefault, true);
-    if (!searches) search();
+    if (!pairInRange(s, t)) return;
+    if (!selectDictionary(s, t, LXProductDefault, true)) search();
     updateControls();
 }
 
@@ -442,24 +444,16 @@ void LXView::setSearchTextAndSearch(const std::wstring& text) {
     if (mode_ != SearchMode::Advanced || browseOnce_) search();
 }
 
-void LXView::selectDictionary(int s, int t, int product, bool radioOnly) {
-    if (s == searchLanguage_ && t == translationLanguage_ && product == product_) return;
-    if (s > LXDutch || (t > LXDutch && t != LXSynonyms)) return;
+bool LXView::changeDictionary(int s, int t, int product, bool radioOnly) {
+    if (s == searchLanguage_ && t == translationLanguage_ && product == product_) return false;
+    if (!pairInRange(s, t)) return false;
     searchLanguage_ = s;
     translationLanguage_ = t;
     product_ = product;
     setSettingString(kSetSearchLanguage, languageDisplayName(s, 1));
     setSettingString(kSetTranslationLanguage, languageDisplayName(t, 1));
     setSettingInt(kSetProduct, product);
-    if (mainList_) {
-        mainList_->setLanguages(s, t, product, false);
-        if (mode_ == SearchMode::Advanced) {
-            mainList_->refresh();
-        } else {
-            search();
-            if (radioOnly) InvalidateRect(mainList_->hwnd(), nullptr, TRUE);
-        }
-    }
+    if (mainList_) mainList_->setLanguages(s, t, product, false);
     if (radioOnly) {
         int other = t == LXSynonyms ? s : t;
         int low = std::min(s, other), high = std::max(s, other);
@@ -467,20 +461,35 @@ void LXView::selectDictionary(int s, int t, int product, bool radioOnly) {
         Button_SetCheck(GetDlgItem(hwnd_, kLeftLanguage), right ? BST_UNCHECKED : BST_CHECKED);
         Button_SetCheck(GetDlgItem(hwnd_, kRightLanguage), right ? BST_CHECKED : BST_UNCHECKED);
     }
+    // The pop-up looks words up in the pair the user chose last, whichever window it was
+    // chosen in.
+    if (hotKey_) hotKey_->followViewPair(s, t, product);
+    return true;
 }
 
-void LXView::chooseLanguageButton(bool right) {
+bool LXView::selectDictionary(int s, int t, int product, bool radioOnly) {
+    if (!changeDictionary(s, t, product, radioOnly) || !mainList_) return false;
+    if (mode_ == SearchMode::Advanced) {
+        mainList_->refresh();
+        return false;
+    }
+    search();
+    if (radioOnly) InvalidateRect(mainList_->hwnd(), nullptr, TRUE);
+    return true;
+}
+
+bool LXView::chooseLanguageButton(bool right) {
     int a = searchLanguage_, b = translationLanguage_;
-    if (a == LXLanguageNone || b == LXLanguageNone || a == b || b == LXSynonyms) return;
+    if (a == LXLanguageNone || b == LXLanguageNone || a == b || b == LXSynonyms) return false;
     int low = std::min(a, b), high = std::max(a, b);
     int s = right ? high : low, t = right ? low : high;
-    selectDictionary(s, t, product_, true);
+    return selectDictionary(s, t, product_, true);
 }
 
-void LXView::switchLanguages() {
+bool LXView::switchLanguages() {
     int a = searchLanguage_, b = translationLanguage_;
-    if (a == LXLanguageNone || b == LXLanguageNone || a == b || b == LXSynonyms) return;
-    chooseLanguageButton(a < b);
+    if (a == LXLanguageNone || b == LXLanguageNone || a == b || b == LXSynonyms) return false;
+    return chooseLanguageButton(a < b);
 }
 
 void LXView::nextDictionary() {
@@ -622,7 +631,8 @@ void LXView::showHistoryButtons(bool newer, bool older) {
 void LXView::applyHistoryItem(const SearchHistoryItem& item, bool setText) {
     if (item.searchLanguage != searchLanguage_ || item.translationLanguage != translationLanguage_ ||
         item.product != product_ || item.searchType != listSearchType()) {
-        selectDictionary(item.searchLanguage, item.translationLanguage, item.product, true);
+        // Without a search of its own: the step's search, or the pick's Go, is the one search.
+        changeDictionary(item.searchLanguage, item.translationLanguage, item.product, true);
         updateControls();
     }
     // The entry runs again in the mode it was searched in: an advanced search as one, the
@@ -820,8 +830,8 @@ void LXView::createHotKeyWindow() {
 
 void LXView::switchDictionary(int l1, int l2, int p) {
     LXListBox::SearchType type = listSearchType();
-    selectDictionary(l1, l2, p, true);
-    if (mainList_) {
+    // A new pair has searched with the current text already; otherwise it runs here.
+    if (!selectDictionary(l1, l2, p, true) && mainList_) {
         mainList_->search(type == LXListBox::RegexSearch ? std::wstring() : searchText(), type);
         mainList_->refresh();
     }
@@ -1163,11 +1173,11 @@ void LXView::onListContextMenu(int, POINT inOwner) {
 }
 
 void LXView::onListEntryActivated(int, const std::wstring& text, bool inTranslation) {
-    clearSearchText();
-    if (inTranslation) switchLanguages();
+    // The word goes into the box first: a switch of the languages searches it at once.
     SendMessageW(combo_.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetWindowTextW(combo_.hwnd(), text.c_str());
-    if (mode_ != SearchMode::Advanced) search();
+    const bool searched = inTranslation && switchLanguages();
+    if (!searched && mode_ != SearchMode::Advanced) search();
 }
 
 void LXView::showContextMenu(POINT screen) {

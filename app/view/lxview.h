@@ -69,7 +69,8 @@ public:
     void initialUpdate();
 
     int product() const { return product_; }
-    void selectDictionary(int search, int translation, int product, bool radioOnly);
+    // True when it searched again (a new pair outside advanced mode).
+    bool selectDictionary(int search, int translation, int product, bool radioOnly);
     void search();
     void setSearchTextAndSearch(const std::wstring& text);
     void recordHistory(const std::wstring* given);
@@ -152,8 +153,12 @@ private:
     void chooseDictionaryCommand(int id);
     void switchDictionary(int language1, int language2, int product);
     void createHotKeyWindow();
-    void chooseLanguageButton(bool right);
-    void switchLanguages();
+    // Each true when the change searched.
+    bool chooseLanguageButton(bool right);
+    // The dictionary's values, settings, list languages, radio buttons and the pop-up's pair,
+    // without a search; false when nothing changed.
+    bool changeDictionary(int search, int translation, int product, bool radioOnly);
+    bool switchLanguages();
     void nextDictionary();
     void clearHistory();
     void historyPicked();
