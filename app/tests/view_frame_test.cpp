@@ -2,7 +2,8 @@
 // changes (the stored size, or its defaults and minimums); a language pair set by another
 // program (WM_SET_LANGUAGE_PAIR): the language buttons' labels and one search; the pop-up
 // look-up window beside it: one history shared with the view, the view's result font, a
-// failed capture start remembered, Escape.
+// failed capture start remembered (at start-up and from Preferences), Escape, and its pair
+// following the view's by every path, each path searching the main list once.
 #include "capturelibrary.h"
 #include "hotkeywnd.h"
 #include "lxapp.h"
@@ -39,16 +40,21 @@ TEST(WindowSize, DefaultsAndMinimums) {
     }
 }
 
+// A frame with its view over `dm` (none: no dictionaries), initial update done.
+void openViewInFrame(LXFrame& frame, LXView& view, LXDataManager* dm) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    ASSERT_TRUE(frame.createMainFrame());
+    ASSERT_TRUE(view.createView(frame.hwnd(), dm));
+    frame.setView(view.hwnd());
+    view.initialUpdate();
+}
+
 class ViewInFrame : public ::testing::Test {
 protected:
     void SetUp() override {
         clearTestSettings();
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-        InitCommonControlsEx(&icc);
-        ASSERT_TRUE(frame_.createMainFrame());
-        ASSERT_TRUE(view_.createView(frame_.hwnd(), nullptr));
-        frame_.setView(view_.hwnd());
-        view_.initialUpdate();
+        openViewInFrame(frame_, view_, nullptr);
     }
     void TearDown() override {
         frame_.destroy();
@@ -67,16 +73,6 @@ protected:
     LXFrame frame_;
     LXView view_;
 };
-
-// A frame with its view over `dm` (none: no dictionaries), initial update done.
-void openViewInFrame(LXFrame& frame, LXView& view, LXDataManager* dm) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
-    ASSERT_TRUE(frame.createMainFrame());
-    ASSERT_TRUE(view.createView(frame.hwnd(), dm));
-    frame.setView(view.hwnd());
-    view.initialUpdate();
-}
 
 std::wstring windowText(HWND w) {
     wchar_t text[256] = L"";
