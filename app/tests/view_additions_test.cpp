@@ -122,6 +122,19 @@ protected:
         return false;
     }
 
+    // Looks the word up, clicks the translation and gives the delete command with the focus
+    // in the list (as Shift+Del does); the messages it showed. The test fails when the list
+    // does not show the translation or it is not as deletable as `usersOwn` says.
+    std::vector<std::wstring> deleteShown(const std::wstring& word, const std::string& shown, bool usersOwn) {
+        view_.setSearchTextAndSearch(word);
+        EXPECT_TRUE(clickOn(shown)) << "the list does not show " << shown;
+        EXPECT_EQ(view_.mainList()->isSelectedDefinitionModifiable(), usersOwn);
+        SetFocus(view_.mainList()->hwnd());
+        ModalUser user;
+        runCommand(frame_.hwnd(), ID_DELETE_ENTRY, user);
+        return user.messages;
+    }
+
     LXFrame frame_;
     LXView view_;
 };
@@ -140,14 +153,8 @@ TEST_F(ViewDeletesUserEntries, TheDeleteCommandRemovesTheClickedUserTranslation)
 
 TEST_F(ViewDeletesUserEntries, APublishedTranslationCannotBeDeleted) {
     const std::string before = fileBytes(folder + "english-french-additions.lxd");
-    view_.setSearchTextAndSearch(L"house");
-    ASSERT_TRUE(clickOn("maison")) << "the list does not show the published translation";
     // The command is disabled there; given all the same, it explains how to delete an added one.
-    EXPECT_FALSE(view_.mainList()->isSelectedDefinitionModifiable());
-    SetFocus(view_.mainList()->hwnd());
-    ModalUser user;
-    runCommand(frame_.hwnd(), ID_DELETE_ENTRY, user);
-    EXPECT_EQ(user.messages, std::vector<std::wstring>{loadLocalizedString(13010)});
+    EXPECT_EQ(deleteShown(L"house", "maison", false), std::vector<std::wstring>{loadLocalizedString(13010)});
     EXPECT_TRUE(fileBytes(folder + "english-french-additions.lxd") == before);
     EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100");
 }
@@ -161,23 +168,14 @@ TEST_F(ViewDeletesUserEntries, ADeletionThatCannotBeWrittenSaysSo) {
     const std::filesystem::path blocker = path + ".part";
     std::filesystem::create_directory(blocker);
     std::ofstream(blocker / "keep") << "x";
-    view_.setSearchTextAndSearch(L"teapot");
-    ASSERT_TRUE(clickOn("théière")) << "the list does not show the user's translation";
-    ASSERT_TRUE(view_.mainList()->isSelectedDefinitionModifiable());
-    SetFocus(view_.mainList()->hwnd());
-    ModalUser user;
-    runCommand(frame_.hwnd(), ID_DELETE_ENTRY, user);
-    EXPECT_EQ(user.messages, std::vector<std::wstring>{loadLocalizedString(17210)});
+    EXPECT_EQ(deleteShown(L"teapot", "théière", true), std::vector<std::wstring>{loadLocalizedString(17210)});
     EXPECT_NE(loadLocalizedString(17210), loadLocalizedString(13010));
     EXPECT_TRUE(fileBytes(path) == before) << "the additions file changed";
     EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100");
     EXPECT_EQ(view_.searchText(), L"teapot");
     // Once it can be written, the same command deletes it.
     std::filesystem::remove_all(blocker);
-    ASSERT_TRUE(clickOn("théière"));
-    SetFocus(view_.mainList()->hwnd());
-    runCommand(frame_.hwnd(), ID_DELETE_ENTRY, user);
-    EXPECT_EQ(user.messages.size(), 1u);
+    EXPECT_TRUE(deleteShown(L"teapot", "théière", true).empty());
     EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "");
 }
 
