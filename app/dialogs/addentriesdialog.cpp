@@ -3,11 +3,13 @@
 #include "settings.h"
 #include "base/lxutilities.h"
 #include "search/lxdatamanager.h"
+#include <new>
 
 namespace {
 enum AddEntriesString {
     kTitleString = 12800, kAddString = 12810, kKeywordString = 12820, kDefinitionString = 12830,
-    kCancelString = 12030, kDictionariesFolderString = 8009
+    kCancelString = 12030, kDictionariesFolderString = 8009,
+    kNotAddedMessage = 12840, kNoMemoryMessage = 17200
 };
 // The part of speech of a definition in a monolingual dictionary.
 constexpr uint32_t kNoPartOfSpeech = 1;
@@ -23,6 +25,8 @@ CAddEntriesDialog::CAddEntriesDialog(int language1, int language2, int product, 
 }
 
 bool CAddEntriesDialog::monolingual() const { return language1_ == language2_ || language2_ == LXSynonyms; }
+
+int CAddEntriesDialog::refusalMessage() const { return outOfMemory_ ? kNoMemoryMessage : kNotAddedMessage; }
 
 void CAddEntriesDialog::fillPartsOfSpeech(int comboId, int language, int otherLanguage) {
     HWND combo = GetDlgItem(hwnd_, comboId);
@@ -65,6 +69,17 @@ bool CAddEntriesDialog::onInitDialog() {
 }
 
 INT_PTR CAddEntriesDialog::add() {
+    outOfMemory_ = false;
+    try {
+        return addEntry();
+    } catch (const std::bad_alloc&) {
+        // The texts could not even be put together: nothing reached the additions file.
+        outOfMemory_ = true;
+        return kEntryRefused;
+    }
+}
+
+INT_PTR CAddEntriesDialog::addEntry() {
     word1_ = trimmed(controlText(hwnd_, kAddFirstWord));
     word2_ = trimmed(controlText(hwnd_, kAddSecondWord));
     if (word1_.empty() || word2_.empty()) return kEntryNotAdded;
@@ -85,7 +100,9 @@ INT_PTR CAddEntriesDialog::add() {
     toEngineString(dataFolder_ + L"/" + loadRawString(kDictionariesFolderString), folder);
     bool added = dm_->addTerm(w1, p1, code1, w2, p2, code2, static_cast<LXLanguage>(language1_),
                               static_cast<LXLanguage>(language2_), static_cast<uint32_t>(product_), folder);
-    return added ? kEntryAdded : kEntryRefused;
+    if (added) return kEntryAdded;
+    outOfMemory_ = dm_->getLastAdditionsResult() == LXDataManager::AdditionsOutOfMemory;
+    return kEntryRefused;
 }
 
 bool CAddEntriesDialog::onCommand(int id, int code, HWND control) {

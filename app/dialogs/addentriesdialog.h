@@ -32,6 +32,9 @@ public:
     int language2() const { return language2_; }
     // A monolingual dictionary or a thesaurus: one word and its definition.
     bool monolingual() const;
+    // The message that tells the user why a refused entry was not added (ended with
+    // kEntryRefused): memory that ran out, or any other cause.
+    int refusalMessage() const;
 
 protected:
     bool onInitDialog() override;
@@ -41,10 +44,13 @@ private:
     void fillPartsOfSpeech(int comboId, int language, int otherLanguage);
     // The second list on the part of speech the first shows, when it has it.
     void matchSecondPartOfSpeech();
+    // Adds the entry as entered; how the dialog ends.
     INT_PTR add();
+    INT_PTR addEntry();
 
     int language1_, language2_, product_;
     LXDataManager* dm_;
     std::wstring dataFolder_;
     std::wstring word1_, word2_;
+    bool outOfMemory_ = false;
 };

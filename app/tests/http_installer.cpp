@@ -25,7 +25,7 @@ TEST(Installer, RunsSilentlyOnlyWhenComplete) {
     writeBytes(servedFile("setup-1.0.10.exe"), exe);
     fs::path folder = freshFolder();
     WinInetTransport transport;
-    std::atomic<bool> cancel{false};
+    UpdaterCancel cancel;
     UpdaterState state;
     int result = -1;
     UpdaterReports reports;

@@ -1,20 +1,76 @@
-// The view's delete command end to end: a translation the user added is looked up, clicked
-// in the result list and deleted through the frame's command (Shift+Del's command id); it is
-// gone from the additions file in both directions and the search box is emptied.
+// The view's add and delete commands end to end: a translation the user added is looked up,
+// clicked in the result list and deleted through the frame's command (Shift+Del's command
+// id); it is gone from the additions file in both directions and the search box is emptied.
+// Changes that cannot be made say why: a deletion that cannot be written, an addition that
+// runs out of memory (the allocations of this test program fail on request).
 #include "framework/fwwindow.h"
 #include "lxframe.h"
 #include "lxview.h"
 #include "jlistbox.h"
 #include "lxwinlistbox.h"
 #include "resource.h"
+#include "addentriesdialog.h"
+#include "dialogsupport.h"
 #include "search/tests/lxadditions_fixture.h"
+#include "settings.h"
 #include "test_app.h"
+#include "testing/lxfailing_new.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+// The one replacement of this program's operator new: it fails only while a test arms it.
+LXTEST_DEFINE_FAILING_NEW
 
 namespace {
 
 using namespace lxadditions;
+
+// What the user does in the modal windows a command opens, done from a timer of the thread
+// inside their modal loops: the add-entry dialog gets the two words and OK (with the
+// allocations from the armed one on failing while OK runs, when armed), and every message
+// box is noted and answered.
+struct ModalUser {
+    std::wstring first, second;
+    std::optional<uint64_t> failAllocationsFrom;
+    std::vector<std::wstring> messages;
+};
+ModalUser* gUser = nullptr;
+
+BOOL CALLBACK actOnWindow(HWND w, LPARAM) {
+    wchar_t cls[32] = L"";
+    GetClassNameW(w, cls, 32);
+    if (!IsWindowVisible(w) || lstrcmpW(cls, L"#32770") != 0) return TRUE;
+    if (GetDlgItem(w, 2101)) {
+        gUser->messages.push_back(controlText(w, 2101));
+        PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return FALSE;
+    }
+    if (GetDlgItem(w, kAddFirstWord) && GetDlgItem(w, kAddSecondWord)) {
+        SetDlgItemTextW(w, kAddFirstWord, gUser->first.c_str());
+        SetDlgItemTextW(w, kAddSecondWord, gUser->second.c_str());
+        if (gUser->failAllocationsFrom) {
+            lxtest::FailAllocation fail(*gUser->failAllocationsFrom, true);
+            SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        } else {
+            SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK actInModalLoop(HWND, UINT, UINT_PTR, DWORD) { EnumThreadWindows(GetCurrentThreadId(), actOnWindow, 0); }
+
+// Runs the frame's command with the user acting in what it opens.
+void runCommand(HWND frame, int command, ModalUser& user) {
+    gUser = &user;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, actInModalLoop);
+    SendMessageW(frame, WM_COMMAND, command, 0);
+    KillTimer(nullptr, timer);
+    gUser = nullptr;
+}
 
 class ViewDeletesUserEntries : public AdditionsTest {
 protected:
@@ -66,6 +122,19 @@ protected:
         return false;
     }
 
+    // Looks the word up, clicks the translation and gives the delete command with the focus
+    // in the list (as Shift+Del does); the messages it showed. The test fails when the list
+    // does not show the translation or it is not as deletable as `usersOwn` says.
+    std::vector<std::wstring> deleteShown(const std::wstring& word, const std::string& shown, bool usersOwn) {
+        view_.setSearchTextAndSearch(word);
+        EXPECT_TRUE(clickOn(shown)) << "the list does not show " << shown;
+        EXPECT_EQ(view_.mainList()->isSelectedDefinitionModifiable(), usersOwn);
+        SetFocus(view_.mainList()->hwnd());
+        ModalUser user;
+        runCommand(frame_.hwnd(), ID_DELETE_ENTRY, user);
+        return user.messages;
+    }
+
     LXFrame frame_;
     LXView view_;
 };
@@ -84,12 +153,76 @@ TEST_F(ViewDeletesUserEntries, TheDeleteCommandRemovesTheClickedUserTranslation)
 
 TEST_F(ViewDeletesUserEntries, APublishedTranslationCannotBeDeleted) {
     const std::string before = fileBytes(folder + "english-french-additions.lxd");
-    view_.setSearchTextAndSearch(L"house");
-    ASSERT_TRUE(clickOn("maison")) << "the list does not show the published translation";
-    // The command is disabled there (the view would only explain how to delete an added one).
-    EXPECT_FALSE(view_.mainList()->isSelectedDefinitionModifiable());
+    // The command is disabled there; given all the same, it explains how to delete an added one.
+    EXPECT_EQ(deleteShown(L"house", "maison", false), std::vector<std::wstring>{loadLocalizedString(13010)});
     EXPECT_TRUE(fileBytes(folder + "english-french-additions.lxd") == before);
     EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100");
+}
+
+// The new additions file cannot be written (a folder stands where it would be written
+// first): the user's translation stays, in the file and in the list, and the message says
+// that the change could not be saved (not how to select one).
+TEST_F(ViewDeletesUserEntries, ADeletionThatCannotBeWrittenSaysSo) {
+    const std::string path = folder + "english-french-additions.lxd";
+    const std::string before = fileBytes(path);
+    const std::filesystem::path blocker = path + ".part";
+    std::filesystem::create_directory(blocker);
+    std::ofstream(blocker / "keep") << "x";
+    EXPECT_EQ(deleteShown(L"teapot", "théière", true), std::vector<std::wstring>{loadLocalizedString(17210)});
+    EXPECT_NE(loadLocalizedString(17210), loadLocalizedString(13010));
+    EXPECT_TRUE(fileBytes(path) == before) << "the additions file changed";
+    EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100");
+    EXPECT_EQ(view_.searchText(), L"teapot");
+    // Once it can be written, the same command deletes it.
+    std::filesystem::remove_all(blocker);
+    EXPECT_TRUE(deleteShown(L"teapot", "théière", true).empty());
+    EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "");
+}
+
+// Memory runs out while OK adds the entry: in the dialog's own work, then from the engine's
+// first allocation on. Each refusal tells the user that memory ran out, and what is refused
+// is not in the file; with memory enough the same entry is added.
+class AddingWithFailingMemory : public ViewDeletesUserEntries {
+protected:
+    // Adds the entry with the allocations from `from` on failing; the engine's answer (the
+    // answer for an empty entry when OK never reached it).
+    LXDataManager::AdditionsResult addFailingFrom(uint64_t from) {
+        EXPECT_FALSE(dm->addTerm(u8(""), u8(""), 1, u8(""), u8(""), 1, LXEnglish, LXFrench, 10, dir()));
+        const std::string path = folder + "english-french-additions.lxd", before = fileBytes(path);
+        ModalUser user;
+        user.first = L"saucer";
+        user.second = L"soucoupe";
+        user.failAllocationsFrom = from;
+        runCommand(frame_.hwnd(), ID_ADD_ENTRY, user);
+        const LXDataManager::AdditionsResult result = dm->getLastAdditionsResult();
+        if (result == LXDataManager::AdditionsAdded) {
+            EXPECT_TRUE(user.messages.empty()) << from;
+            return result;
+        }
+        const bool memory = result == LXDataManager::AdditionsOutOfMemory || result == LXDataManager::AdditionsEmptyText;
+        EXPECT_EQ(user.messages, std::vector<std::wstring>{loadLocalizedString(memory ? 17200 : 12840)}) << from;
+        EXPECT_TRUE(fileBytes(path) == before) << from;
+        EXPECT_EQ(lookUp(*dm, "saucer", LXEnglish, LXFrench), "") << from;
+        return result;
+    }
+};
+
+TEST_F(AddingWithFailingMemory, EveryRefusalSaysThatMemoryRanOut) {
+    ASSERT_NE(loadLocalizedString(17200), loadLocalizedString(12840));
+    // Each allocation of the dialog's own in turn, until the first failure that reaches the
+    // engine (which then answers that memory ran out).
+    uint64_t from = 0;
+    LXDataManager::AdditionsResult result = LXDataManager::AdditionsEmptyText;
+    for (; from < 200 && result == LXDataManager::AdditionsEmptyText; ++from) result = addFailingFrom(from);
+    EXPECT_GT(from, 1u) << "the dialog's own first allocation reached the engine";
+    EXPECT_EQ(result, LXDataManager::AdditionsOutOfMemory) << "the engine's first allocation failed (" << from - 1 << ")";
+
+    ModalUser user;
+    user.first = L"saucer";
+    user.second = L"soucoupe";
+    runCommand(frame_.hwnd(), ID_ADD_ENTRY, user);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_NE(lookUp(*dm, "saucer", LXEnglish, LXFrench).find("soucoupe/100"), std::string::npos);
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ struct TaskControl {
     int today = 0;
     std::wstring dataFolder;
     UpdaterState state;
-    std::atomic<bool> cancel{false}, over{false};
+    UpdaterCancel cancel;
+    std::atomic<bool> over{false};
     std::atomic<int> filesBegun{0};
     std::unique_ptr<WinInetTransport> transport;  // set and read under gLock
 };
@@ -131,7 +132,7 @@ void runQueued(const std::shared_ptr<TaskControl>& c) {
         transport = c->transport.get();
     }
     // Cancelled before the transport was there: nothing is asked of the server.
-    if (c->cancel) transport->abort();
+    if (c->cancel.requested()) transport->abort();
     runTask(*c, *transport, reportsOf(c));
 }
 
@@ -205,15 +206,17 @@ bool startUpdaterTask(UpdaterTask task, HWND frame, int today) {
 void cancelUpdaterTask() {
     gUpdaterCancel = true;
     std::shared_ptr<TaskControl> c;
+    bool won = false;
     {
         std::lock_guard<SystemLock> g(gLock);
         c = gCurrent;
         if (c) {
-            c->cancel = true;
+            won = c->cancel.request();
             if (c->transport) c->transport->abort();
         }
     }
-    if (!c) return;
+    // Too late while a finished download is put in place: the task reports what it did.
+    if (!c || !won) return;
     int code = 0, index = 0;
     resultOfCancel(*c, code, index);
     finish(c, code, index, false);

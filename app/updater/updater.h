@@ -19,7 +19,8 @@ enum UpdaterTask {
 // `today` (yyyymmdd) is what the automatic check stores as "Last Update".
 bool startUpdaterTask(UpdaterTask task, HWND frame, int today = 0);
 bool updaterTaskRunning();
-// Sets the cancel flag and closes the running task's connection.
+// Cancels the running task and closes its connection; the frame hears of the failure at once,
+// unless the task was putting a finished download in place (it then reports itself).
 void cancelUpdaterTask();
 // The findings of the last task; read on the user-interface thread after its result.
 UpdaterState& updaterState();

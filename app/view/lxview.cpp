@@ -49,6 +49,8 @@ const wchar_t* const kWildcardTexts[] = {L"^", L"$", L"?", L"*", L"+", L"\\b", L
 constexpr uint32_t kNoProduct = 1;
 constexpr UINT_PTR kWaitTimer = 3;
 constexpr UINT kWaitTimerMs = 250;
+// How to delete an added translation; a deletion that could not be saved.
+enum DeleteMessage { kHowToDeleteMessage = 13010, kNotDeletedMessage = 17210 };
 
 INT_PTR CALLBACK formProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
 
@@ -1108,7 +1110,7 @@ void LXView::addEntries() {
                              theApp() ? theApp()->dataFolder() : std::wstring());
     INT_PTR result = dialog.run(ownerWindow());
     if (result == kEntryRefused) {
-        showMessageId(12840);
+        showMessageId(dialog.refusalMessage());
         return;
     }
     if (result != kEntryAdded) return;
@@ -1417,8 +1419,14 @@ bool LXView::onRoutedCommand(int id) {
     case ID_DELETE_ENTRY: {
         JListBox* list = reverseList_ && GetFocus() == reverseList_->hwnd() ? reverseList_.get() : mainList_.get();
         if (!list) return true;
+        // Only a translation the user added can go; one that could not be deleted was
+        // not written out.
+        if (!list->model() || !list->isSelectedDefinitionModifiable()) {
+            showMessageId(kHowToDeleteMessage);
+            return true;
+        }
         if (!list->deleteSelectedDefinition()) {
-            showMessageId(13010);
+            showMessageId(kNotDeletedMessage);
             return true;
         }
         setSearchTextAndSearch(std::wstring());

@@ -24,20 +24,20 @@ bool announcedLength(HttpResponse& r, uint64_t limit, uint64_t& length) {
 
 // Reads the body into `sink` one read at a time; the code of the first failure.
 template <class Sink>
-int readBody(HttpResponse& r, uint64_t announced, uint64_t limit, const std::atomic<bool>& cancel, Sink sink) {
+int readBody(HttpResponse& r, uint64_t announced, uint64_t limit, const UpdaterCancel& cancel, Sink sink) {
     char buf[kUpdaterReadSize];
     uint64_t sum = 0;
     for (;;) {
-        if (cancel) return kUpdaterCancelled;
+        if (cancel.requested()) return kUpdaterCancelled;
         uint32_t got = 0;
-        if (!r.read(buf, sizeof buf, got)) return cancel ? kUpdaterCancelled : kUpdaterNetworkError;
+        if (!r.read(buf, sizeof buf, got)) return cancel.requested() ? kUpdaterCancelled : kUpdaterNetworkError;
         if (got == 0) break;
         sum += got;
         if (sum > limit || (announced && sum > announced)) return kUpdaterIncomplete;
         int code = sink(buf, got, sum);
         if (code != kUpdaterOk) return code;
     }
-    if (cancel) return kUpdaterCancelled;
+    if (cancel.requested()) return kUpdaterCancelled;
     if (announced && sum != announced) return kUpdaterIncomplete;
     return kUpdaterOk;
 }
@@ -57,6 +57,14 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 #else
     return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
+}
+// Puts the complete file in place unless the user cancelled first; a cancel that comes while
+// it is moved is too late for it.
+int install(const std::filesystem::path& from, const std::filesystem::path& to, UpdaterCancel& cancel) {
+    if (!cancel.beginInstall()) return kUpdaterCancelled;
+    const bool moved = replaceFile(from, to);
+    cancel.endInstall();
+    return moved ? kUpdaterOk : kUpdaterCannotCreateFile;
 }
 }  // namespace
 
@@ -91,7 +99,7 @@ int openUpdaterRequest(const std::wstring& address, HttpTransport& transport, st
     return kUpdaterOk;
 }
 
-int fetchUpdaterText(const std::wstring& address, HttpTransport& transport, const std::atomic<bool>& cancel,
+int fetchUpdaterText(const std::wstring& address, HttpTransport& transport, const UpdaterCancel& cancel,
                      std::wstring& text) {
     text.clear();
     std::unique_ptr<HttpResponse> r;
@@ -110,8 +118,9 @@ int fetchUpdaterText(const std::wstring& address, HttpTransport& transport, cons
 }
 
 int downloadUpdaterFile(const std::wstring& address, const std::wstring& localPath, HttpTransport& transport,
-                        const std::atomic<bool>& cancel, const UpdaterProgress& progress,
+                        UpdaterCancel& cancel, const UpdaterProgress& progress,
                         const UpdaterAccept& accept) {
+    cancel.nextFile();
     std::filesystem::path target, temp;
     try {
         target = std::filesystem::path(localPath);
@@ -138,7 +147,7 @@ int downloadUpdaterFile(const std::wstring& address, const std::wstring& localPa
     file.close();
     if (code == kUpdaterOk && file.fail()) code = kUpdaterCannotCreateFile;
     if (code == kUpdaterOk && accept && !accept(temp.wstring())) code = kUpdaterUnusableFile;
-    if (code == kUpdaterOk && !replaceFile(temp, target)) code = kUpdaterCannotCreateFile;
+    if (code == kUpdaterOk) code = install(temp, target, cancel);
     if (code != kUpdaterOk) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);

@@ -3,6 +3,7 @@
 // complete. The transport (WinInet in the program) only sends requests and reads answers.
 #pragma once
 #include "httpaddress.h"
+#include "updatercancel.h"
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -72,12 +73,13 @@ using UpdaterAccept = std::function<bool(const std::wstring& temporaryPath)>;
 // and redirects (one is followed; the location is resolved against the address).
 int openUpdaterRequest(const std::wstring& address, HttpTransport& transport, std::unique_ptr<HttpResponse>& out);
 // The body of a 200 answer, decoded from UTF-8 as a whole.
-int fetchUpdaterText(const std::wstring& address, HttpTransport& transport, const std::atomic<bool>& cancel,
+int fetchUpdaterText(const std::wstring& address, HttpTransport& transport, const UpdaterCancel& cancel,
                      std::wstring& text);
 // The body of a 200 answer into `localPath`: written to a temporary file beside it, checked
 // against the announced length, and moved into place only when complete; on failure only
 // the temporary file is deleted. `cancel` is polled before every read; `accept`, when set,
-// has the last word on a complete file.
+// has the last word on a complete file. A cancel and the move exclude each other: a file is
+// either in place and kUpdaterOk answered, or not moved and the cancel answered.
 int downloadUpdaterFile(const std::wstring& address, const std::wstring& localPath, HttpTransport& transport,
-                        const std::atomic<bool>& cancel, const UpdaterProgress& progress,
+                        UpdaterCancel& cancel, const UpdaterProgress& progress,
                         const UpdaterAccept& accept = nullptr);

@@ -44,7 +44,7 @@ bool downloadTarget(const std::wstring& address, const std::wstring& dataFolder,
 }
 
 void runVersionCheck(UpdaterState& state, const std::wstring& address, const std::wstring& runningVersion,
-                     const VersionComparison& compare, HttpTransport& transport, const std::atomic<bool>& cancel,
+                     const VersionComparison& compare, HttpTransport& transport, const UpdaterCancel& cancel,
                      const UpdaterReports& reports) {
     report(reports, 0, 100);
     report(reports, 50, 100);
@@ -65,7 +65,7 @@ void runVersionCheck(UpdaterState& state, const std::wstring& address, const std
 }
 
 void runModuleListFetch(UpdaterState& state, const std::wstring& address, HttpTransport& transport,
-                        const std::atomic<bool>& cancel, const UpdaterReports& reports) {
+                        const UpdaterCancel& cancel, const UpdaterReports& reports) {
     report(reports, 0, 100);
     report(reports, 50, 100);
     int code = fetchUpdaterText(address, transport, cancel, state.moduleListText);
@@ -74,13 +74,18 @@ void runModuleListFetch(UpdaterState& state, const std::wstring& address, HttpTr
 }
 
 void runModuleDownload(UpdaterState& state, const std::wstring& dataFolder, const std::wstring& moduleFolder,
-                       const std::wstring& downloadingText, HttpTransport& transport, const std::atomic<bool>& cancel,
+                       const std::wstring& downloadingText, HttpTransport& transport, UpdaterCancel& cancel,
                        const UpdaterReports& reports, const ModuleAccept& acceptModule) {
     state.downloaded.clear();
     const size_t n = state.downloadList.size();
     const uint64_t total = kStepsPerFile * n;
     report(reports, 0, total);
     for (size_t i = 0; i < n; ++i) {
+        // A cancel that came too late for the file before stops the task here.
+        if (cancel.requested()) {
+            reports.result(kResultModuleDownloadFailed, static_cast<int>(i));
+            return;
+        }
         const std::wstring& address = state.downloadList[i];
         std::wstring path;
         bool safe = downloadTarget(address, dataFolder, moduleFolder, path);
@@ -102,7 +107,7 @@ void runModuleDownload(UpdaterState& state, const std::wstring& dataFolder, cons
 }
 
 void runInstallerDownload(UpdaterState& state, const std::wstring& dataFolder, HttpTransport& transport,
-                          const std::atomic<bool>& cancel, const UpdaterReports& reports) {
+                          UpdaterCancel& cancel, const UpdaterReports& reports) {
     std::wstring path;
     state.installerPath.clear();
     // An installer is never a module: it stays in the program's folder whatever its name.

@@ -50,10 +50,10 @@ std::wstring rebasedUpdaterAddress(const std::wstring& address, const std::wstri
 using VersionComparison = std::function<int(const std::wstring& running, const std::wstring& published)>;
 
 void runVersionCheck(UpdaterState& state, const std::wstring& versionFileAddress, const std::wstring& runningVersion,
-                     const VersionComparison& compare, HttpTransport& transport, const std::atomic<bool>& cancel,
+                     const VersionComparison& compare, HttpTransport& transport, const UpdaterCancel& cancel,
                      const UpdaterReports& reports);
 void runModuleListFetch(UpdaterState& state, const std::wstring& moduleListAddress, HttpTransport& transport,
-                        const std::atomic<bool>& cancel, const UpdaterReports& reports);
+                        const UpdaterCancel& cancel, const UpdaterReports& reports);
 // Whether a complete module file (under its temporary name) opens; `conjugation` for ".lxc".
 using ModuleAccept = std::function<bool(const std::wstring& temporaryPath, bool conjugation)>;
 
@@ -61,10 +61,10 @@ using ModuleAccept = std::function<bool(const std::wstring& temporaryPath, bool 
 // open (`acceptModule`) is not put in place. `downloadingText` is the explanation with
 // "<FILE>" in place of the file name.
 void runModuleDownload(UpdaterState& state, const std::wstring& dataFolder, const std::wstring& moduleFolder,
-                       const std::wstring& downloadingText, HttpTransport& transport, const std::atomic<bool>& cancel,
+                       const std::wstring& downloadingText, HttpTransport& transport, UpdaterCancel& cancel,
                        const UpdaterReports& reports, const ModuleAccept& acceptModule = nullptr);
 void runInstallerDownload(UpdaterState& state, const std::wstring& dataFolder, HttpTransport& transport,
-                          const std::atomic<bool>& cancel, const UpdaterReports& reports);
+                          UpdaterCancel& cancel, const UpdaterReports& reports);
 
 // Where a download of `address` may land: false when the server-given name is unsafe.
 bool downloadTarget(const std::wstring& address, const std::wstring& dataFolder, const std::wstring& moduleFolder,

@@ -1,9 +1,11 @@
 #include "httpaddress.h"
 #include "modulelist.h"
 #include "plist.h"
+#include "updatercancel.h"
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -246,5 +248,59 @@ TEST(UpdaterAddresses, BaseReplacesEverythingBeforeWindows) {
     EXPECT_EQ(path, L"D\\setup.exe");
     EXPECT_FALSE(downloadTarget(L"http://h/a/..", L"D", L"D", path));
     EXPECT_EQ(path, L"");
+}
+}  // namespace
+
+namespace {
+// The frame's cancel (C) and the worker's downloads (N a further file begins, B and E the
+// file is put in place) in every order that matters: what each call answers.
+TEST(UpdaterCancelOrder, TheCancelAndTheInstallExcludeEachOther) {
+    struct Case {
+        const char* steps;
+        const char* answers;  // one letter per step: t true, f false, - no answer
+    } cases[] = {
+        {"CB", "tf"},        // cancelled first: nothing is put in place
+        {"BCE", "tf-"},      // too late for the file being put in place
+        {"BEC", "t-f"},      // ... and for the one in place, whose task then reports itself
+        {"BCENB", "tf--f"},  // the next file is not put in place
+        {"BENC", "t--t"},    // a cancel during the next file's download wins
+        {"BENB", "t--t"},    // no cancel: file after file
+        {"NCNB", "-t-f"},
+        {"CC", "tt"},
+    };
+    for (const Case& c : cases) {
+        UpdaterCancel cancel;
+        std::string answers;
+        for (const char* s = c.steps; *s; ++s) {
+            if (*s == 'C') answers += cancel.request() ? 't' : 'f';
+            if (*s == 'B') answers += cancel.beginInstall() ? 't' : 'f';
+            if (*s == 'E') cancel.endInstall(), answers += '-';
+            if (*s == 'N') cancel.nextFile(), answers += '-';
+        }
+        EXPECT_EQ(answers, c.answers) << c.steps;
+        EXPECT_EQ(cancel.requested(), std::string(c.steps).find('C') != std::string::npos) << c.steps;
+    }
+}
+
+// Racing from two threads, the two never both succeed and never both fail.
+TEST(UpdaterCancelOrder, RacingThreadsGetExactlyOneWinner) {
+    for (int round = 0; round < 200; ++round) {
+        UpdaterCancel cancel;
+        std::atomic<bool> go{false};
+        bool installed = false, cancelled = false;
+        std::thread worker([&] {
+            while (!go) std::this_thread::yield();
+            installed = cancel.beginInstall();
+            if (installed) cancel.endInstall();
+        });
+        std::thread frame([&] {
+            while (!go) std::this_thread::yield();
+            cancelled = cancel.request();
+        });
+        go = true;
+        worker.join();
+        frame.join();
+        ASSERT_NE(installed, cancelled) << round;
+    }
 }
 }  // namespace

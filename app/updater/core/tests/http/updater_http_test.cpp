@@ -31,7 +31,7 @@ protected:
     std::string body_;
     fs::path folder_;
     std::unique_ptr<HttpTransport> transport_;
-    std::atomic<bool> cancel_{false};
+    UpdaterCancel cancel_;
 };
 
 // Each hostile answer leaves the installed file as it was and no temporary file behind.
@@ -70,6 +70,37 @@ TEST_F(UpdaterHttp, DownloadLandsOnlyWhenCompleteAndAnswered200) {
     EXPECT_EQ(downloadUpdaterFile(L"ftp://127.0.0.1/x", target.wstring(), *transport_, cancel_, nullptr),
               kUpdaterNotHttp);
     EXPECT_EQ(download(L"/files/ok.bin", folder_ / "no such folder" / "x.lxd"), kUpdaterCannotCreateFile);
+}
+
+// A cancel that comes once the body is read, while the complete file is checked, wins over
+// putting it in place: the installed file stays, nothing temporary is left, and the download
+// answers the cancel. A check that passes without a cancel puts the file in place.
+TEST_F(UpdaterHttp, ACancelBeforeTheFileIsInPlaceKeepsTheInstalledOne) {
+    const fs::path target = folder_ / "module.lxd";
+    for (bool cancelWhileChecking : {true, false}) {
+        UpdaterCancel cancel;
+        writeBytes(target, "installed module");
+        bool checked = false;
+        UpdaterAccept accept = [&](const std::wstring&) {
+            checked = true;
+            if (cancelWhileChecking) {
+                EXPECT_TRUE(cancel.request()) << "nothing is being put in place yet";
+            }
+            return true;
+        };
+        const int code = downloadUpdaterFile(url(L"/files/ok.bin"), target.wstring(), *transport_, cancel, nullptr, accept);
+        ASSERT_TRUE(checked);
+        std::string now;
+        ASSERT_TRUE(readBytes(target, now));
+        if (cancelWhileChecking) {
+            EXPECT_EQ(code, kUpdaterCancelled);
+            EXPECT_TRUE(now == "installed module") << "the download took its place";
+        } else {
+            EXPECT_EQ(code, kUpdaterOk);
+            EXPECT_TRUE(now == body_);
+        }
+        EXPECT_EQ(folderListing(folder_), "module.lxd");
+    }
 }
 
 TEST_F(UpdaterHttp, DownloadReportsProgressAgainstTheAnnouncedLength) {
@@ -150,7 +181,7 @@ TEST_F(UpdaterHttp, StalledServersEndByTimeOutOrCancel) {
     };
     for (auto& c : cases) {
         auto slow = makeTestTransport(static_cast<int>(timeout.count()));
-        std::atomic<bool> cancel{false};
+        UpdaterCancel cancel;
         const fs::path target = folder_ / "big.lxd";
         std::wstring address = url(c.path);
         const auto began = std::chrono::steady_clock::now();
@@ -158,7 +189,7 @@ TEST_F(UpdaterHttp, StalledServersEndByTimeOutOrCancel) {
         std::chrono::milliseconds limit = timeout + margin;
         if (c.cancel) {
             std::this_thread::sleep_for(cancelAfter);
-            cancel = true;
+            cancel.request();
             slow->abort();
             limit = cancelTakes + margin;
         }

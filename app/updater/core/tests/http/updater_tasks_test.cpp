@@ -52,7 +52,7 @@ protected:
     }
     fs::path data_, modules_;
     std::unique_ptr<HttpTransport> transport_;
-    std::atomic<bool> cancel_{false};
+    UpdaterCancel cancel_;
     UpdaterState state_;
     Recorder rec_;
 };
@@ -149,12 +149,35 @@ TEST_F(UpdaterTasks, CancelMidDownloadLeavesNoPartialFile) {
     writeBytes(servedFile("big.lxd"), patternBytes(300000));
     UpdaterReports r = rec_.reports();
     r.bytes = [this](uint64_t sum, uint64_t) {
-        if (sum > 20000) cancel_ = true;
+        if (sum > 20000) cancel_.request();
     };
     state_.downloadList = {url(L"/slow/files/big.lxd")};
     runModuleDownload(state_, data_.wstring(), modules_.wstring(), L"<FILE>", *transport_, cancel_, r);
     EXPECT_EQ(rec_.results, (std::vector<std::pair<int, int>>{{kResultModuleDownloadFailed, 0}}));
     EXPECT_EQ(folderListing(modules_), "en-fr.lxd");
+}
+
+// The user cancels while the first module of two is checked: it is not put in place, the
+// second is not asked for, and the task reports the first as failed, as the frame has already.
+TEST_F(UpdaterTasks, ACancelWhileAModuleIsCheckedInstallsNothing) {
+    writeBytes(servedFile("de-en.lxd"), "new de-en");
+    writeBytes(servedFile("en-fr.lxd"), "new en-fr");
+    int checks = 0;
+    ModuleAccept cancelling = [&](const std::wstring&, bool) {
+        ++checks;
+        cancel_.request();
+        return true;
+    };
+    state_.downloadList = {url(L"/files/de-en.lxd"), url(L"/files/en-fr.lxd")};
+    runModuleDownload(state_, data_.wstring(), modules_.wstring(), L"<FILE>", *transport_, cancel_, rec_.reports(),
+                      cancelling);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(rec_.results, (std::vector<std::pair<int, int>>{{kResultModuleDownloadFailed, 0}}));
+    EXPECT_TRUE(state_.downloaded.empty());
+    EXPECT_EQ(folderListing(modules_), "en-fr.lxd");
+    std::string kept;
+    ASSERT_TRUE(readBytes(modules_ / "en-fr.lxd", kept));
+    EXPECT_EQ(kept, "installed en-fr");
 }
 
 TEST_F(UpdaterTasks, InstallerDownloadReportsBothOutcomes) {
