@@ -264,7 +264,7 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
                 continue;
             }
             if (k == 'F') {
-                definition = letter >= '0' ? static_cast<int32_t>(letter - '0') : 0;
+                definition = lx_fieldNumber(letter);
                 i += 2;
                 continue;
             }
