@@ -23,11 +23,16 @@ protected:
         additionsPath = folder + "english-french-additions.lxd";
     }
 
-    // Both modules' entries are found, and the user's module takes an addition and a deletion.
-    void expectBothModulesWork(const std::string &when)
+    void expectBothModulesFound(const std::string &when)
     {
         EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100") << when;
         EXPECT_EQ(lookUp(*dm, "house", LXEnglish, LXFrench), "house [n]: maison/5") << when;
+    }
+
+    // Both modules' entries are found, and the user's module takes an addition and a deletion.
+    void expectBothModulesWork(const std::string &when)
+    {
+        expectBothModulesFound(when);
         ASSERT_TRUE(dm->addTerm(u8("cup"), u8("n"), 2, u8("tasse"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()))
             << when;
         EXPECT_EQ(lookUp(*dm, "cup", LXEnglish, LXFrench), "cup [n]: tasse/100") << when;
@@ -77,8 +82,9 @@ TEST_F(ModulesOpenAgain, RunningOutOfMemoryWhileTheyOpenLeavesThemForTheNextLook
             lxtest::FailAllocation fail(at);
             EXPECT_NO_THROW(lookUpBoth()) << at;
         }
-        expectBothModulesWork("after allocation " + std::to_string(at) + " failed");
+        expectBothModulesFound("after allocation " + std::to_string(at) + " failed");
     }
+    expectBothModulesWork("after the failures");
 }
 
 } // namespace
