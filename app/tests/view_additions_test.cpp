@@ -17,7 +17,9 @@
 #include "testing/lxfailing_new.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The one replacement of this program's operator new: it fails only while a test arms it.
@@ -223,6 +225,39 @@ TEST_F(AddingWithFailingMemory, EveryRefusalSaysThatMemoryRanOut) {
     runCommand(frame_.hwnd(), ID_ADD_ENTRY, user);
     EXPECT_TRUE(user.messages.empty());
     EXPECT_NE(lookUp(*dm, "saucer", LXEnglish, LXFrench).find("soucoupe/100"), std::string::npos);
+}
+
+// A term with more definitions than one field character below the backslash could number:
+// the user's translations added to "line" after 42 published ones are the 43rd and 44th, and
+// each one clicked is the one the delete command takes away.
+TEST_F(ViewDeletesUserEntries, AmongManyDefinitionsTheClickedUserTranslationIsTheOneDeleted) {
+    std::vector<std::string> published;
+    for (int n = 1; n <= 42; ++n) published.push_back("trait" + std::to_string(n));
+    lxdm::ModuleContents contents;
+    contents.terms = {lxdm::term(LXEnglish, "line", published, "n", 2)};
+    contents.terms[0].setTranslationLanguage(LXFrench);
+    const std::string written = lxdm::writeModule(dm->getCompressor(), dm->getTokenizer(), contents, "view-line");
+    const std::string path = folder + "english-french-line.lxd";
+    ASSERT_TRUE(std::filesystem::copy_file(written, path));
+    ASSERT_EQ(dm->addDictionaryModule(u8(path)), 0);
+    for (const char* mine : {"ficelle", "cordeau"})
+        ASSERT_TRUE(dm->addTerm(u8("line"), u8("n"), 2, u8(mine), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+    std::string expected = "line [n]:";
+    for (size_t n = 0; n < published.size(); ++n) expected += (n ? "; " : " ") + published[n] + "/5";
+    ASSERT_EQ(lookUp(*dm, "line", LXEnglish, LXFrench), expected + "; ficelle/100; cordeau/100");
+
+    // The 44th first: it used to answer for the 43rd.
+    for (const char* mine : {"cordeau", "ficelle"}) {
+        view_.setSearchTextAndSearch(L"line");
+        ASSERT_TRUE(clickOn(mine)) << mine << " is not shown";
+        ASSERT_TRUE(view_.mainList()->isSelectedDefinitionModifiable()) << mine;
+        SetFocus(view_.mainList()->hwnd());
+        SendMessageW(frame_.hwnd(), WM_COMMAND, ID_DELETE_ENTRY, 0);
+        EXPECT_EQ(lookUp(*dm, mine, LXFrench, LXEnglish), "") << mine;
+        if (std::string(mine) == "cordeau")
+            EXPECT_EQ(lookUp(*dm, "line", LXEnglish, LXFrench), expected + "; ficelle/100");
+    }
+    EXPECT_EQ(lookUp(*dm, "line", LXEnglish, LXFrench), expected);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ LXD::LXD(LXCompressor *compressor, LXTokenizer *tokenizer)
       m_count2(0), m_direction2Start(0), m_partOfSpeechCount(0), m_priority(0), m_kindMarker(0), m_valid(false),
       m_posNames(nullptr), m_posNameCount(0), m_writeResult(Written)
 {
-    m_posFlags.resize(397);
+    m_posFlags.resize(kPartOfSpeechBuckets);
     for (int i = 0; i < 16; ++i)
         for (int j = 0; j < 16; ++j)
             m_distance[i][j] = 0;
@@ -103,17 +103,50 @@ bool LXD::readHeader()
     return m_valid;
 }
 
+LXD::FileCheck LXD::openAndReadHeader(const int *loadModes, const int *cacheSlots)
+{
+    FileCheck found = NotRead;
+    try {
+        if (m_file.open(m_path, LXStreamFile::ModeRead, kPublishedStreams, loadModes, cacheSlots))
+            found = readHeader() ? FoundModule : FoundNoModule;
+        else if (isForeignFile())
+            found = FoundNoModule;
+    } catch (const std::bad_alloc &) {
+        found = NotRead;
+    }
+    if (found != FoundModule)
+        m_file.close();
+    if (found == FoundNoModule)
+        m_valid = false;
+    return found;
+}
+
+bool LXD::isForeignFile() const
+{
+    LXBinaryFile file;
+    unsigned char head[4];
+    return file.open(m_path, LXBinaryFile::ModeRead) && file.read(head, sizeof head) == sizeof head &&
+           LXUtilities::readInt32FromBuffer(head) != LXStreamFile::kMagic;
+}
+
 bool LXD::validate(const lxstring &path)
 {
     close();
-    m_path = path;
-    bool ok = m_file.open(path, LXStreamFile::ModeRead, kPublishedStreams, validateModes, nullptr) && readHeader();
-    m_file.close();
-    if (!ok) {
+    try {
+        // What was known of another file says nothing of this one.
+        if (!(path == m_path)) {
+            m_valid = false;
+            m_path = path;
+        }
+    } catch (const std::bad_alloc &) {
         m_valid = false;
-        dropPartsOfSpeech();
+        return false;
     }
-    return ok;
+    const FileCheck found = openAndReadHeader(validateModes, nullptr);
+    m_file.close();
+    if (found != FoundModule)
+        dropPartsOfSpeech();
+    return found == FoundModule;
 }
 
 bool LXD::open()
@@ -123,12 +156,12 @@ bool LXD::open()
     if (!m_valid || m_path.empty())
         return false;
     // The header is read again: the file may have changed since it was validated.
-    if (!m_file.open(m_path, LXStreamFile::ModeRead, kPublishedStreams, openModes, openSlots) || !readHeader()) {
+    if (openAndReadHeader(openModes, openSlots) != FoundModule)
+        return false;
+    if (!loadPartsOfSpeech()) {
         m_file.close();
-        m_valid = false;
         return false;
     }
-    loadPartsOfSpeech();
     return true;
 }
 
@@ -151,7 +184,7 @@ void LXD::dropPartsOfSpeech()
     m_posCodes.reset();
 }
 
-void LXD::loadPartsOfSpeech()
+bool LXD::loadPartsOfSpeech()
 {
     dropPartsOfSpeech();
     const uint32_t size = m_file.getStreamSize(PartsOfSpeech);
@@ -162,23 +195,31 @@ void LXD::loadPartsOfSpeech()
     if (count > kMaxPartsOfSpeech)
         count = kMaxPartsOfSpeech;
     if (count == 0)
-        return;
+        return true;
+    // Terms read without their parts of speech would lose them when the user's module is
+    // written again.
     m_posNames = new (std::nothrow) lxstring[count];
-    if (!m_posNames)
-        return;
+    if (!m_posNames || !m_posFlags.resize(kPartOfSpeechBuckets)) {
+        dropPartsOfSpeech();
+        return false;
+    }
     uint32_t pos = 0;
     for (uint32_t i = 0; i < count && pos < size; ++i) {
         uint8_t flags = m_file.readByte(PartsOfSpeech, pos++);
         lxstring name;
         readText(PartsOfSpeech, pos, size, 0, name, nullptr);
         m_posNames[i] = name;
-        m_posFlags.add(name, flags);
+        if (!m_posFlags.add(name, flags)) {
+            dropPartsOfSpeech();
+            return false;
+        }
         m_posNameCount = i + 1;
     }
     m_posCodes.reset(new (std::nothrow) uint32_t[m_posNameCount]);
     if (m_posCodes)
         for (uint32_t i = 0; i < m_posNameCount; ++i)
             m_posCodes[i] = partOfSpeechCode(m_posNames[i]);
+    return true;
 }
 
 uint32_t LXD::partOfSpeechCode(const lxstring &name) const

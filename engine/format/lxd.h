@@ -39,7 +39,8 @@ public:
         kAdditionsStreams = 5,
         kFormatVersion = 0x60,     // written; 0x54..0x60 are read
         kMinFormatVersion = 0x54,
-        kMaxPartsOfSpeech = 252    // index + kFirstPartOfSpeech must fit the record byte
+        kMaxPartsOfSpeech = 252,   // index + kFirstPartOfSpeech must fit the record byte
+        kPartOfSpeechBuckets = 397
     };
     enum Stream { Header = 0, PartsOfSpeech = 1, Index = 2, Kind = 3, Terms = 4, Sparse1 = 5, Sparse2 = 6 };
     // Byte offsets of the header's fields.
@@ -82,10 +83,15 @@ public:
     // Reads the header and kind marker of the file and closes it again; true when it is
     // a module: magic 0xC0C0FFEE, format version 0x54..0x60 and a kind marker of either
     // form for its languages.
+    // Only a file read and found to be no module makes the module invalid. A file that
+    // cannot be read now (missing or held by another program for a moment, a failed read,
+    // memory running out) answers false but leaves a module validated before on the same
+    // path valid: it is opened again at its next use.
     bool validate(const lxstring &path);
     // Opens the validated file for reading (the terms through a block cache, the headword
     // index block by block into a buffer where its blocks stay) and loads the parts of
-    // speech; every read operation calls it first.
+    // speech; every read operation calls it first. False, and tried again at the next
+    // call, while the file cannot be read; false for good once it is found to be no module.
     bool open();
     void close();
     bool isOpen() const;
@@ -187,7 +193,19 @@ public:
     LXStreamFile &getStreamFile() { return m_file; }
 
 private:
+    // What a look at the file found.
+    enum FileCheck {
+        FoundModule,
+        FoundNoModule,    // read, and no module (the module becomes invalid)
+        NotRead           // cannot be read now; nothing is known
+    };
+    // Opens the container on the path with the load modes and reads the header into the
+    // object; the container stays open when a module was found.
+    FileCheck openAndReadHeader(const int *loadModes, const int *cacheSlots);
     bool readHeader();
+    // After the container failed to open: true when the file reads and does not start as
+    // a container does.
+    bool isForeignFile() const;
     // The parts of speech as stored: (name, flags) in stream order, and each name's place.
     void readPartsOfSpeech(LXList<LXPair<lxstring, uint32_t>> &list, LXHashTable<lxstring, uint32_t> &nameToIndex);
     bool failWrite(WriteResult result, const std::string &error);
@@ -213,7 +231,8 @@ private:
     // with the file's stamp; kept for the next change. False when they cannot be.
     bool keepAdditions(std::unique_ptr<LXDAdditionsTerms> terms);
     void keepWrittenAdditions();
-    void loadPartsOfSpeech();
+    // False when memory runs out on the way (nothing is kept then).
+    bool loadPartsOfSpeech();
     void dropPartsOfSpeech();
     // Code points from position up to the terminator (consumed) or limit; with a key, the
     // byte 0x02 stands for it. False when the text was cut short.

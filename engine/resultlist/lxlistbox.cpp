@@ -8,6 +8,7 @@
 #include "resultlist/lxlistcells.h"
 #include "resultlist/lxmarkupexpander.h"
 #include "search/lxdatamanager.h"
+#include <new>
 #include <string>
 
 namespace {
@@ -41,9 +42,9 @@ lxstring withWord(const lxstring &caption, const char *placeholder, const lxstri
 }
 
 // The word of a text made as marker + withWord(caption, "<SEARCHSTRING>", word); false when
-// the text was not made from that caption.
+// the text was not made from that caption, or memory runs out on the way.
 bool wordOfCaptionText(const lxstring &text, const char *marker, const lxstring &caption, lxstring &word)
-{
+try {
     const std::string c(caption.c_str(), static_cast<size_t>(caption.size()));
     const size_t at = c.find("<SEARCHSTRING>");
     if (at == std::string::npos)
@@ -58,6 +59,8 @@ bool wordOfCaptionText(const lxstring &text, const char *marker, const lxstring 
         return false;
     word = lxstring(t.substr(head.size(), t.size() - head.size() - tail.size()).c_str(), LXEncodingUtf8);
     return true;
+} catch (const std::bad_alloc &) {
+    return false;
 }
 
 bool sameIgnoringCaseAndAccents(const lxstring &a, const lxstring &b)
@@ -242,12 +245,14 @@ void LXListBox::clear()
 
 void LXListBox::setLXDManager(LXDataManager *dataManager)
 {
-    if (dataManager == m_dataManager)
-        return;
-    dropPositions();
-    m_dataManager = dataManager;
-    m_moduleGeneration = dataManager ? dataManager->getModuleSetGeneration() : 0;
-    fillScreenBuffer();
+    guarded([&] {
+        if (dataManager == m_dataManager)
+            return;
+        dropPositions();
+        m_dataManager = dataManager;
+        m_moduleGeneration = dataManager ? dataManager->getModuleSetGeneration() : 0;
+        fillScreenBuffer();
+    });
 }
 
 bool LXListBox::positionsCurrent() const
@@ -268,39 +273,41 @@ void LXListBox::dropPositions()
 
 void LXListBox::followModuleSet()
 {
-    if (positionsCurrent())
-        return;
-    m_moduleGeneration = m_dataManager->getModuleSetGeneration();
-    const bool searched = !m_positions.empty() || !m_searchString.empty();
-    // A browse list stays where the user scrolled it, a stem list as far down as it was.
-    BrowsePlace place;
-    bool browsed = browsePlace(place);
-    if (!browsed && m_hasKeptPlace && m_searchType == Browse) {
-        place = m_keptPlace;
-        browsed = true;
-    }
-    m_hasKeptPlace = false;
-    const int32_t scrolled = !bufferEmpty() && !m_topVisible.isAtEnd() ? m_topVisible->y - m_buffer.begin()->y : 0;
-    dropPositions();
-    if (m_searchType == RegexSearch) {
-        // The stepped search cannot go on in modules that are gone.
-        m_regexCancelled = true;
-        fillScreenBuffer();
-    } else if (browsed) {
-        browseTo(place);
-        // Between the modules' closing and their loading again (a download) nothing is
-        // there to show: the place waits for them.
-        if (m_positions.empty()) {
-            m_keptPlace = place;
-            m_hasKeptPlace = true;
+    guarded([&] {
+        if (positionsCurrent())
+            return;
+        m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+        const bool searched = !m_positions.empty() || !m_searchString.empty();
+        // A browse list stays where the user scrolled it, a stem list as far down as it was.
+        BrowsePlace place;
+        bool browsed = browsePlace(place);
+        if (!browsed && m_hasKeptPlace && m_searchType == Browse) {
+            place = m_keptPlace;
+            browsed = true;
         }
-    } else if (searched) {
-        find(m_searchString, m_searchedLanguage);
-        if (m_searchType == StemSearch && scrolled > 0)
-            scrollScreenBuffer(scrolled);
-    } else {
-        fillScreenBuffer();
-    }
+        m_hasKeptPlace = false;
+        const int32_t scrolled = !bufferEmpty() && !m_topVisible.isAtEnd() ? m_topVisible->y - m_buffer.begin()->y : 0;
+        dropPositions();
+        if (m_searchType == RegexSearch) {
+            // The stepped search cannot go on in modules that are gone.
+            m_regexCancelled = true;
+            fillScreenBuffer();
+        } else if (browsed) {
+            browseTo(place);
+            // Between the modules' closing and their loading again (a download) nothing is
+            // there to show: the place waits for them.
+            if (m_positions.empty()) {
+                m_keptPlace = place;
+                m_hasKeptPlace = true;
+            }
+        } else if (searched) {
+            find(m_searchString, m_searchedLanguage);
+            if (m_searchType == StemSearch && scrolled > 0)
+                scrollScreenBuffer(scrolled);
+        } else {
+            fillScreenBuffer();
+        }
+    });
 }
 
 bool LXListBox::browsePlace(BrowsePlace &place)
@@ -360,11 +367,13 @@ void LXListBox::browseTo(const BrowsePlace &place)
 
 void LXListBox::setRect(const LXLRectangle &rect)
 {
-    if (rect == m_rect)
-        return;
-    m_rect = rect;
-    clearSelection();
-    fillScreenBuffer();
+    guarded([&] {
+        if (rect == m_rect)
+            return;
+        m_rect = rect;
+        clearSelection();
+        fillScreenBuffer();
+    });
 }
 
 void LXListBox::setLineHeight(int32_t h)
@@ -391,40 +400,42 @@ LXLanguage LXListBox::getOtherLanguage(LXLanguage language) const
 
 void LXListBox::setCaption(int32_t index, const lxstring &text)
 {
-    if (index < 0 || index >= kCaptionCount)
-        return;
-    const lxstring old = m_captions[index];
-    m_captions[index] = text;
-    m_captions[index].setEncoding(LXEncodingUtf8);
-    if (old == m_captions[index])
-        return;
-    // Caption 0 alone in an empty list, and the status line that ends a regular-expression
-    // list, were laid out in the old words: laid out again, where the list was scrolled to.
-    const bool regexStatus = index >= CaptionRegexFinished && m_searchType == RegexSearch;
-    if ((index == CaptionEmpty && m_positions.empty()) || regexStatus) {
-        const int32_t scrolled =
-            !bufferEmpty() && !m_topVisible.isAtEnd() ? m_topVisible->y - m_buffer.begin()->y : 0;
-        fillScreenBuffer();
-        if (scrolled > 0)
-            scrollScreenBuffer(scrolled);
-        return;
-    }
-    // The not-found line and the suggestions are texts of the results, made from their
-    // captions when the search ran: a new caption (another interface language) remakes them,
-    // so that the list does not keep the old language's words beside the new.
-    const char *marker = index == CaptionNotFound ? "\\TM" : index == CaptionSuggestion ? "\\TE" : nullptr;
-    if (!marker || old == m_captions[index] || m_searchType != StemSearch)
-        return;
-    bool remade = false;
-    for (LXListIterator<lxstring> t = m_texts.begin(); !t.isAtEnd(); ++t) {
-        lxstring word;
-        if (!wordOfCaptionText(*t, marker, old, word))
-            continue;
-        *t = lxstring(marker, LXEncodingUtf8) + withWord(m_captions[index], "<SEARCHSTRING>", word);
-        remade = true;
-    }
-    if (remade)
-        fillScreenBuffer();
+    guarded([&] {
+        if (index < 0 || index >= kCaptionCount)
+            return;
+        const lxstring old = m_captions[index];
+        m_captions[index] = text;
+        m_captions[index].setEncoding(LXEncodingUtf8);
+        if (old == m_captions[index])
+            return;
+        // Caption 0 alone in an empty list, and the status line that ends a regular-expression
+        // list, were laid out in the old words: laid out again, where the list was scrolled to.
+        const bool regexStatus = index >= CaptionRegexFinished && m_searchType == RegexSearch;
+        if ((index == CaptionEmpty && m_positions.empty()) || regexStatus) {
+            const int32_t scrolled =
+                !bufferEmpty() && !m_topVisible.isAtEnd() ? m_topVisible->y - m_buffer.begin()->y : 0;
+            fillScreenBuffer();
+            if (scrolled > 0)
+                scrollScreenBuffer(scrolled);
+            return;
+        }
+        // The not-found line and the suggestions are texts of the results, made from their
+        // captions when the search ran: a new caption (another interface language) remakes them,
+        // so that the list does not keep the old language's words beside the new.
+        const char *marker = index == CaptionNotFound ? "\\TM" : index == CaptionSuggestion ? "\\TE" : nullptr;
+        if (!marker || old == m_captions[index] || m_searchType != StemSearch)
+            return;
+        bool remade = false;
+        for (LXListIterator<lxstring> t = m_texts.begin(); !t.isAtEnd(); ++t) {
+            lxstring word;
+            if (!wordOfCaptionText(*t, marker, old, word))
+                continue;
+            *t = lxstring(marker, LXEncodingUtf8) + withWord(m_captions[index], "<SEARCHSTRING>", word);
+            remade = true;
+        }
+        if (remade)
+            fillScreenBuffer();
+    });
 }
 
 const lxstring &LXListBox::getCaption(int32_t index) const
@@ -442,24 +453,26 @@ void LXListBox::getRegexSearchPosition(uint32_t &min, uint32_t &max, uint32_t &p
 
 void LXListBox::setLanguages(LXLanguage search, LXLanguage translation, uint32_t product, bool redraw)
 {
-    if (!m_dataManager)
-        return;
-    if (search == LXSynonyms) {
-        search = translation;
-        translation = LXSynonyms;
-    }
-    if (search == m_searchLanguage && translation == m_translationLanguage && product == m_product)
-        return;
-    m_searchLanguage = search;
-    m_translationLanguage = translation;
-    m_product = product;
-    m_moduleGeneration = m_dataManager->getModuleSetGeneration();
-    m_hasKeptPlace = false;
-    dropPositions();
-    if (redraw) {
-        resetScrollBar();
-        draw(true);
-    }
+    guarded([&] {
+        if (!m_dataManager)
+            return;
+        if (search == LXSynonyms) {
+            search = translation;
+            translation = LXSynonyms;
+        }
+        if (search == m_searchLanguage && translation == m_translationLanguage && product == m_product)
+            return;
+        m_searchLanguage = search;
+        m_translationLanguage = translation;
+        m_product = product;
+        m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+        m_hasKeptPlace = false;
+        dropPositions();
+        if (redraw) {
+            resetScrollBar();
+            draw(true);
+        }
+    });
 }
 
 uint32_t LXListBox::getResultCount() const
@@ -482,51 +495,53 @@ void LXListBox::browseFind(const lxstring &text, LXDMIterator &position)
 
 void LXListBox::find(const lxstring &text, LXLanguage language)
 {
-    if (!m_dataManager)
-        return;
-    // Positions of an older module set are dropped unread.
-    if (!positionsCurrent())
-        dropPositions();
-    m_moduleGeneration = m_dataManager->getModuleSetGeneration();
-    m_hasKeptPlace = false;
-    m_searchedLanguage = language;
-    m_positions.clear();
-    m_texts.clear();
-    m_searchString = text;
-    m_searchString.setEncoding(LXEncodingUtf8);
-    const LXLanguage other = getOtherLanguage(language);
-
-    if (m_searchType == Browse) {
-        LXDMIterator it;
-        m_dataManager->find(m_searchString, language, other, m_product, it);
-        if (it.isAtEnd())
-            --it;
-        if (!it.isAtEnd())
-            appendPosition(it);
-    } else if (m_searchType == RegexSearch) {
-        m_regexIterator.clear();
-        m_nRegexMatches = 0;
-        m_regexCancelled = false;
-        // A pattern that does not compile matches nothing: the search ends at once
-        // instead of stepping through the whole dictionary.
-        if (!m_searchString.empty() &&
-            !m_dataManager->initRegex(m_searchString, language, other, m_product, m_regexOptions, m_regexIterator))
-            m_regexIterator.clear();
-    } else if (!m_searchString.empty()) {
-        LXStemResults stems;
-        m_dataManager->getStems(stems, m_searchString, language, other, m_product, m_verbStemStrategy);
-        if (!stems.empty()) {
-            showStems(stems);
-        } else if (!showNotFound(language, other)) {
-            // The word is a headword after all (the stems found no module): browse there.
-            m_searchType = Browse;
-            find(text, language);
+    guarded([&] {
+        if (!m_dataManager)
             return;
+        // Positions of an older module set are dropped unread.
+        if (!positionsCurrent())
+            dropPositions();
+        m_moduleGeneration = m_dataManager->getModuleSetGeneration();
+        m_hasKeptPlace = false;
+        m_searchedLanguage = language;
+        m_positions.clear();
+        m_texts.clear();
+        m_searchString = text;
+        m_searchString.setEncoding(LXEncodingUtf8);
+        const LXLanguage other = getOtherLanguage(language);
+
+        if (m_searchType == Browse) {
+            LXDMIterator it;
+            m_dataManager->find(m_searchString, language, other, m_product, it);
+            if (it.isAtEnd())
+                --it;
+            if (!it.isAtEnd())
+                appendPosition(it);
+        } else if (m_searchType == RegexSearch) {
+            m_regexIterator.clear();
+            m_nRegexMatches = 0;
+            m_regexCancelled = false;
+            // A pattern that does not compile matches nothing: the search ends at once
+            // instead of stepping through the whole dictionary.
+            if (!m_searchString.empty() &&
+                !m_dataManager->initRegex(m_searchString, language, other, m_product, m_regexOptions, m_regexIterator))
+                m_regexIterator.clear();
+        } else if (!m_searchString.empty()) {
+            LXStemResults stems;
+            m_dataManager->getStems(stems, m_searchString, language, other, m_product, m_verbStemStrategy);
+            if (!stems.empty()) {
+                showStems(stems);
+            } else if (!showNotFound(language, other)) {
+                // The word is a headword after all (the stems found no module): browse there.
+                m_searchType = Browse;
+                find(text, language);
+                return;
+            }
         }
-    }
-    clearScreenBuffer();
-    clearSelection();
-    fillScreenBuffer();
+        clearScreenBuffer();
+        clearSelection();
+        fillScreenBuffer();
+    });
 }
 
 void LXListBox::showStems(const LXStemResults &stems)
@@ -614,96 +629,104 @@ bool LXListBox::showNotFound(LXLanguage language, LXLanguage other)
 
 bool LXListBox::continueRegexSearch()
 {
-    followModuleSet();
-    if (m_searchType != RegexSearch || m_regexIterator.isAtEnd() || m_nRegexMatches >= kMaxRegexMatches)
-        return false;
-    if (m_regexIterator.isRegexMatch()) {
-        appendPosition(m_regexIterator);
-        ++m_nRegexMatches;
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (m_searchType != RegexSearch || m_regexIterator.isAtEnd() || m_nRegexMatches >= kMaxRegexMatches)
+            return false;
+        if (m_regexIterator.isRegexMatch()) {
+            appendPosition(m_regexIterator);
+            ++m_nRegexMatches;
+            fillScreenBuffer();
+            resetScrollBar();
+            draw(true);
+        }
+        ++m_regexIterator;
+        if (!m_regexIterator.isAtEnd())
+            return true;
         fillScreenBuffer();
         resetScrollBar();
         draw(true);
-    }
-    ++m_regexIterator;
-    if (!m_regexIterator.isAtEnd())
-        return true;
-    fillScreenBuffer();
-    resetScrollBar();
-    draw(true);
-    return false;
+        return false;
+    });
 }
 
 void LXListBox::cancelRegexSearch()
 {
-    followModuleSet();
-    m_regexCancelled = true;
-    fillScreenBuffer();
+    guarded([&] {
+        followModuleSet();
+        m_regexCancelled = true;
+        fillScreenBuffer();
+    });
 }
 
 void LXListBox::closeRegexSearch()
 {
-    followModuleSet();
-    fillScreenBuffer();
+    guarded([&] {
+        followModuleSet();
+        fillScreenBuffer();
+    });
 }
 
 // ---- Scrolling ----
 
 bool LXListBox::handleScrollEvent(int type, uint32_t position)
 {
-    followModuleSet();
-    if (!m_dataManager || type < LXLEventLineUp || type > LXLEventThumb)
-        return false;
-    const int32_t lh = m_lineHeight;
-    int32_t page = lh > 0 ? m_rect.height / lh - 1 : 0;
-    if (page < 1)
-        page = 1;
-    switch (type) {
-    case LXLEventLineUp:
-    case LXLEventStepUp:
-        scrollScreenBuffer(-lh);
-        break;
-    case LXLEventLineDown:
-    case LXLEventStepDown:
-        scrollScreenBuffer(lh);
-        break;
-    case LXLEventPageUp:
-        scrollScreenBuffer(-lh * page);
-        break;
-    case LXLEventPageDown:
-        scrollScreenBuffer(lh * page);
-        break;
-    case LXLEventThumb:
-        if (m_searchType == Browse) {
-            int32_t value = 0, min = 0, max = 0, pg = 0;
-            getScrollBarInfo(value, min, max, pg);
-            LXDMIterator it;
-            m_dataManager->begin(m_searchLanguage, m_translationLanguage, m_product, it);
-            const int64_t range = static_cast<int64_t>(max) - min + 1;
-            const int64_t offset = static_cast<int64_t>(position) - min;
-            if (range > 0 && offset >= 0)
-                it.move(static_cast<uint32_t>(offset), static_cast<uint32_t>(range));
-            if (it.isAtEnd())
-                --it;
-            browseFrom(it);
-            fillScreenBuffer();
-        } else if (!bufferEmpty()) {
-            CellIt it = m_buffer.begin();
-            CellIt lineStart = it;
-            uint32_t line = 0;
-            int32_t y = it->y;
-            for (; !it.isAtEnd() && line < position; ++it) {
-                if (it->y != y) {
-                    y = it->y;
-                    ++line;
-                    lineStart = it;
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (!m_dataManager || type < LXLEventLineUp || type > LXLEventThumb)
+            return false;
+        const int32_t lh = m_lineHeight;
+        int32_t page = lh > 0 ? m_rect.height / lh - 1 : 0;
+        if (page < 1)
+            page = 1;
+        switch (type) {
+        case LXLEventLineUp:
+        case LXLEventStepUp:
+            scrollScreenBuffer(-lh);
+            break;
+        case LXLEventLineDown:
+        case LXLEventStepDown:
+            scrollScreenBuffer(lh);
+            break;
+        case LXLEventPageUp:
+            scrollScreenBuffer(-lh * page);
+            break;
+        case LXLEventPageDown:
+            scrollScreenBuffer(lh * page);
+            break;
+        case LXLEventThumb:
+            if (m_searchType == Browse) {
+                int32_t value = 0, min = 0, max = 0, pg = 0;
+                getScrollBarInfo(value, min, max, pg);
+                LXDMIterator it;
+                m_dataManager->begin(m_searchLanguage, m_translationLanguage, m_product, it);
+                const int64_t range = static_cast<int64_t>(max) - min + 1;
+                const int64_t offset = static_cast<int64_t>(position) - min;
+                if (range > 0 && offset >= 0)
+                    it.move(static_cast<uint32_t>(offset), static_cast<uint32_t>(range));
+                if (it.isAtEnd())
+                    --it;
+                browseFrom(it);
+                fillScreenBuffer();
+            } else if (!bufferEmpty()) {
+                CellIt it = m_buffer.begin();
+                CellIt lineStart = it;
+                uint32_t line = 0;
+                int32_t y = it->y;
+                for (; !it.isAtEnd() && line < position; ++it) {
+                    if (it->y != y) {
+                        y = it->y;
+                        ++line;
+                        lineStart = it;
+                    }
                 }
+                m_topVisible = lineStart;
+                setLastVisibleChar();
             }
-            m_topVisible = lineStart;
-            setLastVisibleChar();
+            break;
         }
-        break;
-    }
-    return true;
+        return true;
+    });
 }
 
 void LXListBox::scaleScrollRange(uint32_t min, uint32_t max, uint32_t value, int32_t &scaledValue,
@@ -717,89 +740,97 @@ void LXListBox::scaleScrollRange(uint32_t min, uint32_t max, uint32_t value, int
 
 void LXListBox::resetScrollBar()
 {
-    followModuleSet();
-    if (!m_dataManager || m_positions.empty())
-        return;
-    uint32_t min = 0, max = 0, value = 0;
-    if (m_searchType == Browse) {
-        // The result that holds the top visible cell, else the last result.
-        LXListIterator<LXDMIterator> p = m_topVisible.isAtEnd() ? m_positions.end() : positionOfCell(m_topVisible);
-        if (p.isAtEnd())
-            p = --m_positions.end();
-        max = p->getMaxPosition();
-        min = p->getMinPosition();
-        value = p->getPosition();
-    } else if (m_lineHeight > 0 && !bufferEmpty()) {
-        const int32_t last = (--m_buffer.end())->y;
-        max = last > 0 ? static_cast<uint32_t>(last / m_lineHeight) : 0;
-        min = 0;
-        const int32_t top = m_topVisible.isAtEnd() ? 0 : m_topVisible->y;
-        value = top > 0 ? static_cast<uint32_t>(top / m_lineHeight) : 0;
-    }
-    int32_t scaledValue = 0, scaledMax = 0;
-    uint32_t step = 1;
-    scaleScrollRange(min, max, value, scaledValue, scaledMax, step);
-    const int32_t page = m_lineHeight > 0 ? m_rect.height / m_lineHeight : 8;
-    m_scrollMin = 0;
-    if (scaledMax > 0) {
-        m_scrollValue = scaledValue;
-        m_scrollMax = scaledMax;
-        m_scrollPage = page;
-        setScrollBarInfo(scaledValue, 0, scaledMax, page);
-    } else {
-        m_scrollValue = 0;
-        m_scrollMax = 0;
-        m_scrollPage = 1;
-        setScrollBarInfo(0, 0, 0, 1);
-    }
+    guarded([&] {
+        followModuleSet();
+        if (!m_dataManager || m_positions.empty())
+            return;
+        uint32_t min = 0, max = 0, value = 0;
+        if (m_searchType == Browse) {
+            // The result that holds the top visible cell, else the last result.
+            LXListIterator<LXDMIterator> p = m_topVisible.isAtEnd() ? m_positions.end() : positionOfCell(m_topVisible);
+            if (p.isAtEnd())
+                p = --m_positions.end();
+            max = p->getMaxPosition();
+            min = p->getMinPosition();
+            value = p->getPosition();
+        } else if (m_lineHeight > 0 && !bufferEmpty()) {
+            const int32_t last = (--m_buffer.end())->y;
+            max = last > 0 ? static_cast<uint32_t>(last / m_lineHeight) : 0;
+            min = 0;
+            const int32_t top = m_topVisible.isAtEnd() ? 0 : m_topVisible->y;
+            value = top > 0 ? static_cast<uint32_t>(top / m_lineHeight) : 0;
+        }
+        int32_t scaledValue = 0, scaledMax = 0;
+        uint32_t step = 1;
+        scaleScrollRange(min, max, value, scaledValue, scaledMax, step);
+        const int32_t page = m_lineHeight > 0 ? m_rect.height / m_lineHeight : 8;
+        m_scrollMin = 0;
+        if (scaledMax > 0) {
+            m_scrollValue = scaledValue;
+            m_scrollMax = scaledMax;
+            m_scrollPage = page;
+            setScrollBarInfo(scaledValue, 0, scaledMax, page);
+        } else {
+            m_scrollValue = 0;
+            m_scrollMax = 0;
+            m_scrollPage = 1;
+            setScrollBarInfo(0, 0, 0, 1);
+        }
+    });
 }
 
 // ---- Drawing ----
 
 void LXListBox::draw(bool erase)
 {
-    followModuleSet();
-    if (erase)
-        eraseBackground();
-    if (!m_dataManager)
-        return;
-    highlightSelectedTerm(LXLColorSelection);
-    CellIt selectedResult;
-    bool haveSelected = false;
-    if (m_searchType == StemSearch) {
-        CellIt sel = selectedCell();
-        if (!sel.isAtEnd()) {
-            selectedResult = resultStartOf(sel);
-            haveSelected = true;
+    guarded([&] {
+        followModuleSet();
+        if (erase)
+            eraseBackground();
+        if (!m_dataManager)
+            return;
+        highlightSelectedTerm(LXLColorSelection);
+        CellIt selectedResult;
+        bool haveSelected = false;
+        if (m_searchType == StemSearch) {
+            CellIt sel = selectedCell();
+            if (!sel.isAtEnd()) {
+                selectedResult = resultStartOf(sel);
+                haveSelected = true;
+            }
         }
-    }
-    const int32_t topY = m_topVisible.isAtEnd() ? 0 : m_topVisible->y;
-    CellIt it = m_topVisible;
-    bool firstTerm = true;
-    while (!it.isAtEnd() && it->y - topY < m_rect.height) {
-        CellIt start = firstTerm ? resultStartOf(it) : it;
-        firstTerm = false;
-        const bool highlighted = haveSelected && sameNode(start, selectedResult);
-        drawTerm(it, highlighted ? LXLColorSelection : LXLColorBackground);
-    }
-    if (m_searchType != StemSearch)
-        redrawSelection(LXLColorSelection);
-    setColor(LXLColorText);
-    setStyle(0);
-    drawBoxes();
+        const int32_t topY = m_topVisible.isAtEnd() ? 0 : m_topVisible->y;
+        CellIt it = m_topVisible;
+        bool firstTerm = true;
+        while (!it.isAtEnd() && it->y - topY < m_rect.height) {
+            CellIt start = firstTerm ? resultStartOf(it) : it;
+            firstTerm = false;
+            const bool highlighted = haveSelected && sameNode(start, selectedResult);
+            drawTerm(it, highlighted ? LXLColorSelection : LXLColorBackground);
+        }
+        if (m_searchType != StemSearch)
+            redrawSelection(LXLColorSelection);
+        setColor(LXLColorText);
+        setStyle(0);
+        drawBoxes();
+    });
 }
 
 void LXListBox::refresh()
 {
-    resetScrollBar();
-    draw(true);
+    guarded([&] {
+        resetScrollBar();
+        draw(true);
+    });
 }
 
 void LXListBox::rebuild()
 {
-    fillScreenBuffer();
-    resetScrollBar();
-    draw(true);
+    guarded([&] {
+        fillScreenBuffer();
+        resetScrollBar();
+        draw(true);
+    });
 }
 
 // ---- Hit test and pointer input ----
@@ -920,137 +951,143 @@ void LXListBox::setSelectionRange(CellIt first, CellIt last)
 
 bool LXListBox::onPenDown(int32_t x, int32_t y)
 {
-    followModuleSet();
-    if (!inRect(x, y))
-        return false;
-    redrawSelection(LXLColorBackground);
-    m_penDown = true;
-    clearSelection();
-    LXDMIterator position;
-    int32_t definition = 0, counter = 0, kind = 0;
-    CellIt cell, start;
-    if (!pointToCharPosition(x, y, position, definition, cell, start, counter, kind))
-        return true;
-    m_selectedDefinition = definition;
-    m_pressed = cell;
-    m_pressedKind = kind;
-    m_selStart = kind == HitAboveCell ? 0 : counter;
-    m_selEnd = m_selStart - 1;
-    if (m_searchType == StemSearch) {
-        // The click target at or after the hit in its result (else its first one) is
-        // selected, which highlights the whole result.
-        CellIt end = resultEndOf(cell);
-        CellIt target = cell;
-        while (!sameNode(target, end) && !(target->flags & LXLCellTarget))
-            ++target;
-        if (sameNode(target, end)) {
-            target = start;
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (!inRect(x, y))
+            return false;
+        redrawSelection(LXLColorBackground);
+        m_penDown = true;
+        clearSelection();
+        LXDMIterator position;
+        int32_t definition = 0, counter = 0, kind = 0;
+        CellIt cell, start;
+        if (!pointToCharPosition(x, y, position, definition, cell, start, counter, kind))
+            return true;
+        m_selectedDefinition = definition;
+        m_pressed = cell;
+        m_pressedKind = kind;
+        m_selStart = kind == HitAboveCell ? 0 : counter;
+        m_selEnd = m_selStart - 1;
+        if (m_searchType == StemSearch) {
+            // The click target at or after the hit in its result (else its first one) is
+            // selected, which highlights the whole result.
+            CellIt end = resultEndOf(cell);
+            CellIt target = cell;
             while (!sameNode(target, end) && !(target->flags & LXLCellTarget))
                 ++target;
+            if (sameNode(target, end)) {
+                target = start;
+                while (!sameNode(target, end) && !(target->flags & LXLCellTarget))
+                    ++target;
+            }
+            if (!sameNode(target, end)) {
+                // The whole run, also when the hit lies inside it.
+                while (!sameNode(target, start) && (previous(target)->flags & LXLCellTarget))
+                    --target;
+                CellIt last = target;
+                for (CellIt it = target; !sameNode(it, end) && (it->flags & LXLCellTarget); ++it)
+                    last = it;
+                setSelectionRange(target, last);
+                redrawSelection(LXLColorSelection);
+            }
         }
-        if (!sameNode(target, end)) {
-            // The whole run, also when the hit lies inside it.
-            while (!sameNode(target, start) && (previous(target)->flags & LXLCellTarget))
-                --target;
-            CellIt last = target;
-            for (CellIt it = target; !sameNode(it, end) && (it->flags & LXLCellTarget); ++it)
-                last = it;
-            setSelectionRange(target, last);
-            redrawSelection(LXLColorSelection);
-        }
-    }
-    return true;
+        return true;
+    });
 }
 
 bool LXListBox::onPenMove(int32_t x, int32_t y)
 {
-    followModuleSet();
-    if (!inRect(x, y) || !m_penDown)
-        return false;
-    if (m_searchType == StemSearch || m_pressed.isAtEnd())
-        return true;
-    Hit h;
-    if (!hitTest(x, y, h))
-        return true;
-    const CellIt start = resultStartOf(m_pressed);
-    const CellIt end = resultEndOf(m_pressed);
-    CellIt first = m_pressed, last = h.cell;
-    const bool forwards = h.cell->y > m_pressed->y || (h.cell->y == m_pressed->y && h.cell->x >= m_pressed->x);
-    if (!forwards) {
-        first = h.cell;
-        last = m_pressed;
-    }
-    if (!sameNode(resultStartOf(h.cell), start) || h.cell->codePoint == 0) {
-        // Never beyond the pressed cell's result.
-        if (forwards)
-            last = previous(end);
-        else
-            first = start;
-    }
-    bool inside = false;
-    for (CellIt it = m_buffer.begin(); !it.isAtEnd(); ++it) {
-        if (sameNode(it, first))
-            inside = true;
-        const bool selected = inside && it->codePoint != 0;
-        const bool was = (it->flags & LXLCellSelected) != 0;
-        if (selected != was) {
-            if (selected)
-                it->flags |= LXLCellSelected;
-            else
-                it->flags &= ~static_cast<uint32_t>(LXLCellSelected);
-            redrawCell(*it, selected);
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (!inRect(x, y) || !m_penDown)
+            return false;
+        if (m_searchType == StemSearch || m_pressed.isAtEnd())
+            return true;
+        Hit h;
+        if (!hitTest(x, y, h))
+            return true;
+        const CellIt start = resultStartOf(m_pressed);
+        const CellIt end = resultEndOf(m_pressed);
+        CellIt first = m_pressed, last = h.cell;
+        const bool forwards = h.cell->y > m_pressed->y || (h.cell->y == m_pressed->y && h.cell->x >= m_pressed->x);
+        if (!forwards) {
+            first = h.cell;
+            last = m_pressed;
         }
-        if (sameNode(it, last))
-            inside = false;
-    }
-    m_selStart = indexInResult(first);
-    m_selEnd = indexInResult(last);
-    return true;
+        if (!sameNode(resultStartOf(h.cell), start) || h.cell->codePoint == 0) {
+            // Never beyond the pressed cell's result.
+            if (forwards)
+                last = previous(end);
+            else
+                first = start;
+        }
+        bool inside = false;
+        for (CellIt it = m_buffer.begin(); !it.isAtEnd(); ++it) {
+            if (sameNode(it, first))
+                inside = true;
+            const bool selected = inside && it->codePoint != 0;
+            const bool was = (it->flags & LXLCellSelected) != 0;
+            if (selected != was) {
+                if (selected)
+                    it->flags |= LXLCellSelected;
+                else
+                    it->flags &= ~static_cast<uint32_t>(LXLCellSelected);
+                redrawCell(*it, selected);
+            }
+            if (sameNode(it, last))
+                inside = false;
+        }
+        m_selStart = indexInResult(first);
+        m_selEnd = indexInResult(last);
+        return true;
+    });
 }
 
 bool LXListBox::onPenUp(int32_t x, int32_t y)
 {
-    followModuleSet();
-    // The pen is up wherever it comes up, so a later move does not drag on.
-    m_penDown = false;
-    if (!inRect(x, y))
-        return false;
-    if (m_searchType == StemSearch || m_pressed.isAtEnd())
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        // The pen is up wherever it comes up, so a later move does not drag on.
+        m_penDown = false;
+        if (!inRect(x, y))
+            return false;
+        if (m_searchType == StemSearch || m_pressed.isAtEnd())
+            return true;
+        Hit h;
+        if (!hitTest(x, y, h) || !sameNode(h.cell, m_pressed) || h.kind != HitOnCell || m_pressedKind == HitLeftOfCell ||
+            m_pressedKind == HitAboveCell)
+            return true;
+        // The word under the pointer, without its leading hyphens; a character that is no
+        // word character is selected alone.
+        const CellIt start = resultStartOf(m_pressed);
+        const bool word = lx_iswordchar(m_pressed->codePoint);
+        CellIt first = m_pressed;
+        while (word && !sameNode(first, start)) {
+            CellIt p = previous(first);
+            if (!lx_iswordchar(p->codePoint))
+                break;
+            first = p;
+        }
+        bool pastPressed = false;
+        while (!first.isAtEnd() && first->codePoint == '-') {
+            if (sameNode(first, m_pressed))
+                pastPressed = true;
+            ++first;
+        }
+        CellIt last = m_pressed;
+        for (CellIt n = last; word && !n.isAtEnd();) {
+            ++n;
+            if (n.isAtEnd() || n->codePoint == 0 || !lx_iswordchar(n->codePoint))
+                break;
+            last = n;
+        }
+        if (first.isAtEnd() || first->codePoint == 0 || (pastPressed && sameNode(first, following(last))))
+            return true;
+        redrawSelection(LXLColorBackground);
+        setSelectionRange(first, last);
+        redrawSelection(LXLColorSelection);
         return true;
-    Hit h;
-    if (!hitTest(x, y, h) || !sameNode(h.cell, m_pressed) || h.kind != HitOnCell || m_pressedKind == HitLeftOfCell ||
-        m_pressedKind == HitAboveCell)
-        return true;
-    // The word under the pointer, without its leading hyphens; a character that is no
-    // word character is selected alone.
-    const CellIt start = resultStartOf(m_pressed);
-    const bool word = lx_iswordchar(m_pressed->codePoint);
-    CellIt first = m_pressed;
-    while (word && !sameNode(first, start)) {
-        CellIt p = previous(first);
-        if (!lx_iswordchar(p->codePoint))
-            break;
-        first = p;
-    }
-    bool pastPressed = false;
-    while (!first.isAtEnd() && first->codePoint == '-') {
-        if (sameNode(first, m_pressed))
-            pastPressed = true;
-        ++first;
-    }
-    CellIt last = m_pressed;
-    for (CellIt n = last; word && !n.isAtEnd();) {
-        ++n;
-        if (n.isAtEnd() || n->codePoint == 0 || !lx_iswordchar(n->codePoint))
-            break;
-        last = n;
-    }
-    if (first.isAtEnd() || first->codePoint == 0 || (pastPressed && sameNode(first, following(last))))
-        return true;
-    redrawSelection(LXLColorBackground);
-    setSelectionRange(first, last);
-    redrawSelection(LXLColorSelection);
-    return true;
+    });
 }
 
 void LXListBox::clickAt(int32_t x, int32_t y)
@@ -1061,12 +1098,14 @@ void LXListBox::clickAt(int32_t x, int32_t y)
 
 void LXListBox::selectTopResult()
 {
-    followModuleSet();
-    if (m_searchType == StemSearch) {
-        clickAt(m_rect.left + 1, m_rect.top + 1);
-    } else if (!m_topVisible.isAtEnd()) {
-        clickAt(m_rect.left + m_topVisible->x + 3, m_rect.top + 3);
-    }
+    guarded([&] {
+        followModuleSet();
+        if (m_searchType == StemSearch) {
+            clickAt(m_rect.left + 1, m_rect.top + 1);
+        } else if (!m_topVisible.isAtEnd()) {
+            clickAt(m_rect.left + m_topVisible->x + 3, m_rect.top + 3);
+        }
+    });
 }
 
 // ---- Keyboard navigation ----
@@ -1132,222 +1171,236 @@ bool LXListBox::moveSelection(int32_t scrollBy, Find find, MayScroll mayScroll)
 
 bool LXListBox::goRight()
 {
-    return moveSelection(
-        m_lineHeight,
-        [this](CellIt it, CellIt &found) {
-            while (!it.isAtEnd() && (it->flags & LXLCellSelected))
-                ++it;
-            if (m_searchType == StemSearch) {
-                it = resultEndOf(it);
-                if (!it.isAtEnd())
+    return guarded(false, [&]() -> bool {
+        return moveSelection(
+            m_lineHeight,
+            [this](CellIt it, CellIt &found) {
+                while (!it.isAtEnd() && (it->flags & LXLCellSelected))
                     ++it;
-            }
-            while (!it.isAtEnd() && !(it->flags & LXLCellTarget))
-                ++it;
-            // The list node stays put while scrolling down prunes only above it.
-            found = it;
-            return !it.isAtEnd();
-        },
-        [this] { return m_searchType == Browse; });
+                if (m_searchType == StemSearch) {
+                    it = resultEndOf(it);
+                    if (!it.isAtEnd())
+                        ++it;
+                }
+                while (!it.isAtEnd() && !(it->flags & LXLCellTarget))
+                    ++it;
+                // The list node stays put while scrolling down prunes only above it.
+                found = it;
+                return !it.isAtEnd();
+            },
+            [this] { return m_searchType == Browse; });
+    });
 }
 
 bool LXListBox::goLeft()
 {
-    return moveSelection(
-        -m_lineHeight,
-        [this](CellIt sel, CellIt &found) {
-            if (m_searchType == StemSearch) {
-                CellIt start = resultStartOf(sel);
-                if (start.isAtBeginning())
+    return guarded(false, [&]() -> bool {
+        return moveSelection(
+            -m_lineHeight,
+            [this](CellIt sel, CellIt &found) {
+                if (m_searchType == StemSearch) {
+                    CellIt start = resultStartOf(sel);
+                    if (start.isAtBeginning())
+                        return false;
+                    for (CellIt it = resultStartOf(previous(start)); !sameNode(it, start); ++it) {
+                        if (it->flags & LXLCellTarget) {
+                            found = it;
+                            return true;
+                        }
+                    }
                     return false;
-                for (CellIt it = resultStartOf(previous(start)); !sameNode(it, start); ++it) {
-                    if (it->flags & LXLCellTarget) {
+                }
+                CellIt it = sel;
+                while (!it.isAtBeginning()) {
+                    --it;
+                    if ((it->flags & LXLCellTarget) && !(it->flags & LXLCellSelected)) {
+                        while (!it.isAtBeginning() && (previous(it)->flags & LXLCellTarget))
+                            --it;
                         found = it;
                         return true;
                     }
                 }
                 return false;
-            }
-            CellIt it = sel;
-            while (!it.isAtBeginning()) {
-                --it;
-                if ((it->flags & LXLCellTarget) && !(it->flags & LXLCellSelected)) {
-                    while (!it.isAtBeginning() && (previous(it)->flags & LXLCellTarget))
-                        --it;
-                    found = it;
-                    return true;
-                }
-            }
-            return false;
-        },
-        [this] { return m_searchType == Browse; });
+            },
+            [this] { return m_searchType == Browse; });
+    });
 }
 
 bool LXListBox::goUp()
 {
-    return moveSelection(
-        -m_lineHeight,
-        [](CellIt sel, CellIt &found) {
-            const int32_t sx = sel->x;
-            // Lines above the selected one, nearest first, until one holds a click target.
-            CellIt lineStart = sel;
-            while (!lineStart.isAtBeginning() && previous(lineStart)->y == sel->y)
-                --lineStart;
-            while (!lineStart.isAtBeginning()) {
-                CellIt end = lineStart;
-                CellIt it = previous(lineStart);
-                const int32_t ly = it->y;
-                while (!it.isAtBeginning() && previous(it)->y == ly)
-                    --it;
-                lineStart = it;
-                // The first target at or right of the selection's x, else the line's last one.
-                CellIt lastTarget;
-                bool haveLast = false;
-                for (; !sameNode(it, end); ++it) {
-                    if (!(it->flags & LXLCellTarget))
-                        continue;
-                    if (it->x >= sx) {
-                        found = targetRunStart(it);
+    return guarded(false, [&]() -> bool {
+        return moveSelection(
+            -m_lineHeight,
+            [](CellIt sel, CellIt &found) {
+                const int32_t sx = sel->x;
+                // Lines above the selected one, nearest first, until one holds a click target.
+                CellIt lineStart = sel;
+                while (!lineStart.isAtBeginning() && previous(lineStart)->y == sel->y)
+                    --lineStart;
+                while (!lineStart.isAtBeginning()) {
+                    CellIt end = lineStart;
+                    CellIt it = previous(lineStart);
+                    const int32_t ly = it->y;
+                    while (!it.isAtBeginning() && previous(it)->y == ly)
+                        --it;
+                    lineStart = it;
+                    // The first target at or right of the selection's x, else the line's last one.
+                    CellIt lastTarget;
+                    bool haveLast = false;
+                    for (; !sameNode(it, end); ++it) {
+                        if (!(it->flags & LXLCellTarget))
+                            continue;
+                        if (it->x >= sx) {
+                            found = targetRunStart(it);
+                            return true;
+                        }
+                        lastTarget = it;
+                        haveLast = true;
+                    }
+                    if (haveLast) {
+                        found = targetRunStart(lastTarget);
                         return true;
                     }
-                    lastTarget = it;
-                    haveLast = true;
                 }
-                if (haveLast) {
-                    found = targetRunStart(lastTarget);
-                    return true;
-                }
-            }
-            return false;
-        },
-        [] { return true; });
+                return false;
+            },
+            [] { return true; });
+    });
 }
 
 bool LXListBox::goDown()
 {
-    return moveSelection(
-        m_lineHeight,
-        [this](CellIt sel, CellIt &found) {
-            const int32_t sx = sel->x;
-            CellIt it = sel;
-            if (m_searchType == StemSearch) {
-                it = resultEndOf(it);
-            } else {
-                while (!it.isAtEnd() && it->y == sel->y)
-                    ++it;
-            }
-            // Lines below, nearest first: the last target at or left of the selection's x,
-            // else the line's first one.
-            while (!it.isAtEnd()) {
-                const int32_t ly = it->y;
-                CellIt firstTarget;
-                bool haveFirst = false, haveFound = false;
-                for (; !it.isAtEnd() && it->y == ly; ++it) {
-                    if (!(it->flags & LXLCellTarget))
-                        continue;
-                    if (!haveFirst) {
-                        firstTarget = it;
-                        haveFirst = true;
+    return guarded(false, [&]() -> bool {
+        return moveSelection(
+            m_lineHeight,
+            [this](CellIt sel, CellIt &found) {
+                const int32_t sx = sel->x;
+                CellIt it = sel;
+                if (m_searchType == StemSearch) {
+                    it = resultEndOf(it);
+                } else {
+                    while (!it.isAtEnd() && it->y == sel->y)
+                        ++it;
+                }
+                // Lines below, nearest first: the last target at or left of the selection's x,
+                // else the line's first one.
+                while (!it.isAtEnd()) {
+                    const int32_t ly = it->y;
+                    CellIt firstTarget;
+                    bool haveFirst = false, haveFound = false;
+                    for (; !it.isAtEnd() && it->y == ly; ++it) {
+                        if (!(it->flags & LXLCellTarget))
+                            continue;
+                        if (!haveFirst) {
+                            firstTarget = it;
+                            haveFirst = true;
+                        }
+                        if (it->x <= sx) {
+                            found = it;
+                            haveFound = true;
+                        }
                     }
-                    if (it->x <= sx) {
-                        found = it;
-                        haveFound = true;
+                    if (haveFound || haveFirst) {
+                        found = targetRunStart(haveFound ? found : firstTarget);
+                        return true;
                     }
                 }
-                if (haveFound || haveFirst) {
-                    found = targetRunStart(haveFound ? found : firstTarget);
-                    return true;
-                }
-            }
-            return false;
-        },
-        [this] { return m_searchType != StemSearch; });
+                return false;
+            },
+            [this] { return m_searchType != StemSearch; });
+    });
 }
 
 bool LXListBox::goToTop()
 {
-    followModuleSet();
-    if (!m_dataManager)
-        return false;
-    clearSelection();
-    if (m_searchType == Browse) {
-        LXDMIterator it;
-        m_dataManager->begin(m_searchLanguage, m_translationLanguage, m_product, it);
-        browseFrom(it);
-        fillScreenBuffer();
-    } else {
-        m_topVisible = m_buffer.begin();
-        setLastVisibleChar();
-    }
-    if (!m_topVisible.isAtEnd())
-        clickCell(*m_topVisible, 2, 2);
-    return true;
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (!m_dataManager)
+            return false;
+        clearSelection();
+        if (m_searchType == Browse) {
+            LXDMIterator it;
+            m_dataManager->begin(m_searchLanguage, m_translationLanguage, m_product, it);
+            browseFrom(it);
+            fillScreenBuffer();
+        } else {
+            m_topVisible = m_buffer.begin();
+            setLastVisibleChar();
+        }
+        if (!m_topVisible.isAtEnd())
+            clickCell(*m_topVisible, 2, 2);
+        return true;
+    });
 }
 
 bool LXListBox::goToBottom()
 {
-    followModuleSet();
-    if (!m_dataManager)
-        return false;
-    clearSelection();
-    if (m_searchType == Browse) {
-        LXDMIterator it;
-        m_dataManager->end(m_searchLanguage, m_translationLanguage, m_product, it);
-        --it;
-        browseFrom(it);
-        fillScreenBuffer();
-        if (!m_topVisible.isAtEnd())
-            clickCell(*m_topVisible, 2, 2);
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (!m_dataManager)
+            return false;
+        clearSelection();
+        if (m_searchType == Browse) {
+            LXDMIterator it;
+            m_dataManager->end(m_searchLanguage, m_translationLanguage, m_product, it);
+            --it;
+            browseFrom(it);
+            fillScreenBuffer();
+            if (!m_topVisible.isAtEnd())
+                clickCell(*m_topVisible, 2, 2);
+            return true;
+        }
+        CellIt lastResult = m_buffer.end();
+        for (CellIt it = m_buffer.begin(); !it.isAtEnd(); ++it) {
+            if (it->flags & LXLCellFirst)
+                lastResult = it;
+        }
+        if (lastResult.isAtEnd())
+            return true;
+        bool visible = !m_topVisible.isAtEnd() && lastResult->y >= m_topVisible->y &&
+                       lastResult->y + lastResult->height <= m_topVisible->y + m_rect.height;
+        if (!visible) {
+            m_topVisible = lastResult;
+            setLastVisibleChar();
+        }
+        clickCell(*lastResult, 2, 2);
         return true;
-    }
-    CellIt lastResult = m_buffer.end();
-    for (CellIt it = m_buffer.begin(); !it.isAtEnd(); ++it) {
-        if (it->flags & LXLCellFirst)
-            lastResult = it;
-    }
-    if (lastResult.isAtEnd())
-        return true;
-    bool visible = !m_topVisible.isAtEnd() && lastResult->y >= m_topVisible->y &&
-                   lastResult->y + lastResult->height <= m_topVisible->y + m_rect.height;
-    if (!visible) {
-        m_topVisible = lastResult;
-        setLastVisibleChar();
-    }
-    clickCell(*lastResult, 2, 2);
-    return true;
+    });
 }
 
 void LXListBox::browseToSelectedStem()
 {
-    followModuleSet();
-    if (!m_dataManager)
-        return;
-    m_searchType = Browse;
-    LXDMIterator position;
-    bool have = false;
-    CellIt sel = selectedCell();
-    if (!sel.isAtEnd()) {
-        LXListIterator<LXDMIterator> p = positionOfCell(sel);
-        if (!p.isAtEnd()) {
-            position = *p;
-            while (!position.isAtBeginning() && !position.isAtFirstTermOfHeadword())
-                --position;
-            have = true;
-        }
-    }
-    if (!have) {
-        lxstring s(LXEncodingUtf8);
-        getSelectedString(s);
-        if (s.empty())
+    guarded([&] {
+        followModuleSet();
+        if (!m_dataManager)
             return;
-        m_searchString = s;
-        browseFind(s, position);
-    }
-    browseFrom(position);
-    clearScreenBuffer();
-    clearSelection();
-    fillScreenBuffer();
-    selectTopResult();
+        m_searchType = Browse;
+        LXDMIterator position;
+        bool have = false;
+        CellIt sel = selectedCell();
+        if (!sel.isAtEnd()) {
+            LXListIterator<LXDMIterator> p = positionOfCell(sel);
+            if (!p.isAtEnd()) {
+                position = *p;
+                while (!position.isAtBeginning() && !position.isAtFirstTermOfHeadword())
+                    --position;
+                have = true;
+            }
+        }
+        if (!have) {
+            lxstring s(LXEncodingUtf8);
+            getSelectedString(s);
+            if (s.empty())
+                return;
+            m_searchString = s;
+            browseFind(s, position);
+        }
+        browseFrom(position);
+        clearScreenBuffer();
+        clearSelection();
+        fillScreenBuffer();
+        selectTopResult();
+    });
 }
 
 // ---- Selection ----
@@ -1476,11 +1529,13 @@ bool LXListBox::isSelectedDefinitionModifiable() const
 
 bool LXListBox::deleteSelectedDefinition()
 {
-    followModuleSet();
-    LXDMIterator it;
-    int32_t n = -1;
-    getSelectedDefinition(it, n);
-    if (!m_hasSelectedTerm || n < 0)
-        return false;
-    return m_selectedTerm.deleteDefinition(n);
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        LXDMIterator it;
+        int32_t n = -1;
+        getSelectedDefinition(it, n);
+        if (!m_hasSelectedTerm || n < 0)
+            return false;
+        return m_selectedTerm.deleteDefinition(n);
+    });
 }

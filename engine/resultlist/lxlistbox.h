@@ -10,6 +10,7 @@
 #define WORDMERE_ENGINE_LXLISTBOX_H
 
 #include <cstdint>
+#include <new>
 
 #include "base/lxlanguage.h"
 #include "base/lxlist.h"
@@ -210,6 +211,21 @@ protected:
 
 private:
     struct Hit;
+    // Runs a public operation. When memory runs out inside it (a standard string or container
+    // of the layout, the captions, the search or a copied iterator), the outermost operation
+    // ends with the neutral answer, and what the list showed is dropped as after a search
+    // that found nothing, so that nothing half made is drawn, scrolled or clicked. Operations
+    // called inside another leave the failure to it: the caller may hold cells or positions.
+    template <class Answer, class Operation>
+    Answer guarded(Answer neutral, Operation operation);
+    template <class Operation>
+    void guarded(Operation operation)
+    {
+        guarded(0, [&] {
+            operation();
+            return 0;
+        });
+    }
     void copyFrom(const LXListBox &other);
     bool isSelectedTerm(const LXDMIterator &term) const;
     bool hitTest(int32_t x, int32_t y, Hit &hit) const;
@@ -302,6 +318,27 @@ private:
     int32_t m_indentContinuation;
     int32_t m_indentTranslation;
     const LXMarkupExpander *m_expander;
+    bool m_inOperation = false;   // a public operation is running (see guarded)
 };
+
+template <class Answer, class Operation>
+Answer LXListBox::guarded(Answer neutral, Operation operation)
+{
+    if (m_inOperation)
+        return operation();
+    m_inOperation = true;
+    try {
+        Answer answer = operation();
+        m_inOperation = false;
+        return answer;
+    } catch (const std::bad_alloc &) {
+        m_inOperation = false;
+        dropPositions();
+        return neutral;
+    } catch (...) {
+        m_inOperation = false;
+        throw;
+    }
+}
 
 #endif

@@ -1,5 +1,6 @@
 // Layout of display markup into the result list's screen buffer, and the buffer's
 // filling, scrolling, pruning and drawing.
+#include <new>
 #include <string>
 
 #include "base/lxchar.h"
@@ -75,7 +76,14 @@ bool LXListBox::addCharToScreenBuffer(CellIt &at, LXLCharInfo &cell, int32_t x, 
 bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &text, int32_t &x, int32_t &y,
                                                  bool selectCells, uint32_t maxLines)
 {
-    const std::u32string u = codePoints(text);
+    // The text's code points; without the memory for them nothing is laid out, as when a
+    // cell cannot be added.
+    std::u32string u;
+    try {
+        u = codePoints(text);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     const size_t n = u.size();
 
     // Where this text's cells begin: after the cell that precedes the insertion point.
@@ -251,9 +259,8 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
                 ++definitions;
                 lxstring number(LXEncodingUtf8);
                 number.appendFormat("%d.", definitions);
-                std::u32string digits = codePoints(number);
-                for (char32_t d : digits) {
-                    if (!put(d))
+                for (lxstring_iterator d = number.begin(); !d.isAtEnd(); ++d) {
+                    if (!put(*d))
                         return false;
                 }
                 ++i;
@@ -264,7 +271,7 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
                 continue;
             }
             if (k == 'F') {
-                definition = letter >= '0' ? static_cast<int32_t>(letter - '0') : 0;
+                definition = lx_fieldNumber(letter);
                 i += 2;
                 continue;
             }
@@ -400,22 +407,26 @@ void LXListBox::addTermToScreenBuffer(const LXDMIterator &term, const lxstring &
 
 void LXListBox::appendStringToScreenBuffer(const lxstring &text, int32_t &x, int32_t &y)
 {
-    CellIt at = m_buffer.end();
-    addFormattedStringToScreenBuffer(at, text, x, y, false, 0);
-    LXLCharInfo end;
-    end.codePoint = 0;
-    end.style = m_style;
-    end.color = m_color;
-    addCharToScreenBuffer(at, end, x, y, false);
+    guarded([&] {
+        CellIt at = m_buffer.end();
+        addFormattedStringToScreenBuffer(at, text, x, y, false, 0);
+        LXLCharInfo end;
+        end.codePoint = 0;
+        end.style = m_style;
+        end.color = m_color;
+        addCharToScreenBuffer(at, end, x, y, false);
+    });
 }
 
 void LXListBox::setString(const lxstring &text)
 {
-    clearScreenBuffer();
-    int32_t x = 0, y = 0;
-    appendStringToScreenBuffer(text, x, y);
-    m_topVisible = m_buffer.begin();
-    setLastVisibleChar();
+    guarded([&] {
+        clearScreenBuffer();
+        int32_t x = 0, y = 0;
+        appendStringToScreenBuffer(text, x, y);
+        m_topVisible = m_buffer.begin();
+        setLastVisibleChar();
+    });
 }
 
 void LXListBox::clearScreenBuffer()
@@ -444,67 +455,71 @@ void LXListBox::ensureDisplayText(LXListIterator<LXDMIterator> &position, LXList
 
 void LXListBox::fillScreenBuffer()
 {
-    followModuleSet();
-    clearScreenBuffer();
-    int32_t x = 0, y = 0;
-    if (m_searchType == Browse) {
-        LXListIterator<LXDMIterator> p = m_positions.begin();
-        LXListIterator<lxstring> t = m_texts.begin();
-        bool laidOut = false;
-        // At least one result is laid out, so that a list without height keeps its results.
-        while (!p.isAtEnd() && (y < m_rect.height || !laidOut)) {
-            ensureDisplayText(p, t);
-            layoutOne(*p, *t, x, y);
-            laidOut = true;
-            ++p;
-            ++t;
-        }
-        // Without a line height (no font yet) nothing would ever fill the screen: the
-        // results at hand are all that is laid out.
-        if (p.isAtEnd()) {
-            if (!m_positions.empty() && y < m_rect.height && m_lineHeight > 0) {
-                LXDMIterator next = *--m_positions.end();
-                // Texts beyond the positions are dropped so the lists stay parallel.
-                if (!t.isAtEnd())
-                    m_texts.erase(t, m_texts.end());
-                while (y < m_rect.height && appendResultAfter(next, x, y)) {
+    guarded([&] {
+        followModuleSet();
+        clearScreenBuffer();
+        int32_t x = 0, y = 0;
+        if (m_searchType == Browse) {
+            LXListIterator<LXDMIterator> p = m_positions.begin();
+            LXListIterator<lxstring> t = m_texts.begin();
+            bool laidOut = false;
+            // At least one result is laid out, so that a list without height keeps its results.
+            while (!p.isAtEnd() && (y < m_rect.height || !laidOut)) {
+                ensureDisplayText(p, t);
+                layoutOne(*p, *t, x, y);
+                laidOut = true;
+                ++p;
+                ++t;
+            }
+            // Without a line height (no font yet) nothing would ever fill the screen: the
+            // results at hand are all that is laid out.
+            if (p.isAtEnd()) {
+                if (!m_positions.empty() && y < m_rect.height && m_lineHeight > 0) {
+                    LXDMIterator next = *--m_positions.end();
+                    // Texts beyond the positions are dropped so the lists stay parallel.
+                    if (!t.isAtEnd())
+                        m_texts.erase(t, m_texts.end());
+                    while (y < m_rect.height && appendResultAfter(next, x, y)) {
+                    }
                 }
+            } else {
+                m_positions.erase(p, m_positions.end());
+                m_texts.erase(t, m_texts.end());
             }
         } else {
-            m_positions.erase(p, m_positions.end());
-            m_texts.erase(t, m_texts.end());
-        }
-    } else {
-        LXListIterator<LXDMIterator> p = m_positions.begin();
-        LXListIterator<lxstring> t = m_texts.begin();
-        for (; !p.isAtEnd(); ++p, ++t) {
-            ensureDisplayText(p, t);
-            layoutOne(*p, *t, x, y);
-        }
-        if (m_searchType == RegexSearch) {
-            lxstring status("\\TE\\Sl", LXEncodingUtf8);
-            if (m_regexIterator.isAtEnd()) {
-                status += m_captions[CaptionRegexFinished];
-            } else if (m_nRegexMatches >= kMaxRegexMatches) {
-                lxstring c = m_captions[CaptionRegexLimit];
-                LXUtilities::replaceAll(c, "<NRESULTS>", std::to_string(kMaxRegexMatches).c_str());
-                status += c;
-            } else if (m_regexCancelled) {
-                status += m_captions[CaptionRegexCancelled];
-            } else {
-                status += m_captions[CaptionRegexRunning];
+            LXListIterator<LXDMIterator> p = m_positions.begin();
+            LXListIterator<lxstring> t = m_texts.begin();
+            for (; !p.isAtEnd(); ++p, ++t) {
+                ensureDisplayText(p, t);
+                layoutOne(*p, *t, x, y);
             }
-            status += "\\sl";
-            appendStringToScreenBuffer(status, x, y);
+            if (m_searchType == RegexSearch) {
+                lxstring status("\\TE\\Sl", LXEncodingUtf8);
+                if (m_regexIterator.isAtEnd()) {
+                    status += m_captions[CaptionRegexFinished];
+                } else if (m_nRegexMatches >= kMaxRegexMatches) {
+                    lxstring c = m_captions[CaptionRegexLimit];
+                    lxstring limit(LXEncodingUtf8);
+                    limit.appendFormat("%d", static_cast<int>(kMaxRegexMatches));
+                    LXUtilities::replaceAll(c, "<NRESULTS>", limit.c_str());
+                    status += c;
+                } else if (m_regexCancelled) {
+                    status += m_captions[CaptionRegexCancelled];
+                } else {
+                    status += m_captions[CaptionRegexRunning];
+                }
+                status += "\\sl";
+                appendStringToScreenBuffer(status, x, y);
+            }
         }
-    }
-    if (bufferEmpty()) {
-        lxstring empty("\\TM", LXEncodingUtf8);
-        empty += m_captions[CaptionEmpty];
-        appendStringToScreenBuffer(empty, x, y);
-    }
-    m_topVisible = m_buffer.begin();
-    setLastVisibleChar();
+        if (bufferEmpty()) {
+            lxstring empty("\\TM", LXEncodingUtf8);
+            empty += m_captions[CaptionEmpty];
+            appendStringToScreenBuffer(empty, x, y);
+        }
+        m_topVisible = m_buffer.begin();
+        setLastVisibleChar();
+    });
 }
 
 void LXListBox::setLastVisibleChar()
@@ -532,18 +547,20 @@ void LXListBox::setLastVisibleChar()
 
 bool LXListBox::scrollScreenBuffer(int32_t pixels)
 {
-    followModuleSet();
-    if (m_positions.empty() || m_topVisible.isAtEnd() || bufferEmpty())
-        return false;
-    int32_t target = m_topVisible->y + pixels;
-    const int32_t lastY = (--m_buffer.end())->y;
-    if (target > lastY)
-        target = lastY;
-    if (target == m_topVisible->y)
-        return false;
-    const bool moved = target < m_topVisible->y ? scrollUp(target) : scrollDown(target);
-    setLastVisibleChar();
-    return moved;
+    return guarded(false, [&]() -> bool {
+        followModuleSet();
+        if (m_positions.empty() || m_topVisible.isAtEnd() || bufferEmpty())
+            return false;
+        int32_t target = m_topVisible->y + pixels;
+        const int32_t lastY = (--m_buffer.end())->y;
+        if (target > lastY)
+            target = lastY;
+        if (target == m_topVisible->y)
+            return false;
+        const bool moved = target < m_topVisible->y ? scrollUp(target) : scrollDown(target);
+        setLastVisibleChar();
+        return moved;
+    });
 }
 
 bool LXListBox::scrollUp(int32_t target)

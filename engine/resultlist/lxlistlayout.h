@@ -50,6 +50,27 @@ enum {
     LXLCellBoxed = 0x8
 };
 
+// The character after "\F" in display markup numbers the definition that the following
+// cells belong to (0 the headword block): '0' + the number, with the backslash left out
+// (it would read as the start of a command), so the first 43 keep their characters and the
+// 44th is ']'. The engine's code points reach 31 bits, more than any term has definitions.
+const uint32_t LXLFieldZero = '0';
+const uint32_t LXLFieldSkipped = '\\';
+
+inline uint32_t lx_fieldCharacter(uint32_t number)
+{
+    const uint32_t c = LXLFieldZero + number;
+    return c < LXLFieldSkipped ? c : c + 1;
+}
+
+// The definition number of a field character; 0 for characters that no number is written as.
+inline int32_t lx_fieldNumber(uint32_t c)
+{
+    if (c < LXLFieldZero || c == LXLFieldSkipped || c > 0x7FFFFFFFu)
+        return 0;
+    return static_cast<int32_t>(c < LXLFieldSkipped ? c - LXLFieldZero : c - LXLFieldZero - 1);
+}
+
 struct LXLRectangle {
     int32_t top;
     int32_t left;

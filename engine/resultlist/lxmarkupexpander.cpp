@@ -6,6 +6,7 @@
 
 #include "base/lxchar.h"
 #include "base/lxutilities.h"
+#include "resultlist/lxlistlayout.h"
 #include "search/lxdmiterator.h"
 
 namespace {
@@ -72,9 +73,6 @@ enum MarkupCode : uint32_t {
     kCodeUserDefinition = 6,        // a definition the user added, without a flagged feature
     kCodeDefinition = 8             // a published one
 };
-
-// A definition's field character is '0' + its number while that stays below the backslash.
-const int32_t kMaxFieldNumber = '\\' - '0' - 1;
 
 const char kDiamond[] = "\\SU\xE2\x8B\x84\\sU";   // the usage mark
 const char kArrow[] = "\\SU\xE2\x86\x92\\sU";
@@ -650,12 +648,8 @@ void LXMarkupExpander::expand(const LXTerm &term, bool first, bool last, uint32_
             teDone = true;
             startsBlock = true;
         }
-        // The field character is the definition's number as a digit from "0"; numbers
-        // whose character would be a backslash or beyond keep the previous field.
-        if (number <= kMaxFieldNumber) {
-            w.text("\\F");
-            w.cp(static_cast<uint32_t>('0' + number));
-        }
+        w.text("\\F");
+        w.cp(lx_fieldCharacter(static_cast<uint32_t>(number)));
         if (d.hasFeature(LXFeatureInlineSense))
             w.text("\\TC");
         if (d.hasFeature(LXFeatureSemicolonGroup) && anySemicolonGroup && !prevWroteLabel)

@@ -489,6 +489,63 @@ TEST_F(LXDTest, ValidationRefusesWhatIsNoModule)
     }
 }
 
+// A module whose file cannot be read for a moment (gone while another program holds or
+// replaces it, cut short while being written) comes back at its next use; one whose file
+// is read and found to be no module stays refused until it is validated again. Either the
+// next open meets the file so, or a validation of the module again.
+TEST_F(LXDTest, AFileUnreadableForAMomentIsReadAgainAndOneFoundNoModuleIsNot)
+{
+    const std::string path = tempPath("reopen");
+    RawModule m = RawModule::make({"alpha", "beta"}, false);
+    ASSERT_TRUE(m.write(path, e.compressor.get()));
+    const std::string whole = readFile(path);
+    RawModule wrongMagic = m;
+    wrongMagic.streams[0][0] = 0x00;
+    const std::string notAModulePath = tempPath("reopen-not-a-module");
+    ASSERT_TRUE(wrongMagic.write(notAModulePath, e.compressor.get()));
+    const std::string notAModule = readFile(notAModulePath);
+
+    struct Case {
+        const char *what;
+        std::string bytes;    // what the file holds meanwhile; empty: no file
+        bool foundNoModule;
+    } cases[] = {
+        {"no file", "", false},
+        {"the container's head alone", whole.substr(0, 16), false},
+        {"cut short half way", whole.substr(0, whole.size() / 2), false},
+        {"some other file", "plain text, no container", true},
+        {"a container that is no module", notAModule, true},
+    };
+    for (const Case &c : cases) {
+        for (bool byValidation : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byValidation ? ", met by a validation" : ", met by an open"));
+            writeFile(path, whole);
+            LXD d(e.compressor.get(), e.tokenizer.get());
+            ASSERT_TRUE(d.validate(u8(path)));
+            ASSERT_TRUE(d.open());
+            d.close();
+
+            std::remove(path.c_str());
+            if (!c.bytes.empty())
+                writeFile(path, c.bytes);
+            EXPECT_FALSE(byValidation ? d.validate(u8(path)) : d.open());
+            EXPECT_FALSE(d.isOpen());
+            LXList<LXTerm> none;
+            d.readAllTerms(none);
+            EXPECT_TRUE(none.empty());
+
+            writeFile(path, whole);
+            EXPECT_EQ(d.open(), !c.foundNoModule);
+            EXPECT_TRUE(d.validate(u8(path)));
+            ASSERT_TRUE(d.open());
+            LXList<LXTerm> all;
+            d.readAllTerms(all);
+            ASSERT_EQ(all.size(), 2u);
+            EXPECT_EQ(text(all.begin()->getHeadword()), "alpha");
+        }
+    }
+}
+
 TEST_F(LXDTest, DamagedTermRecordsEndEarly)
 {
     // Term records that run off the end of their stream, or hold markers out of place.

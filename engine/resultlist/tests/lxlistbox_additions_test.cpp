@@ -3,9 +3,11 @@
 // translation or no selection deletes nothing and leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "search/tests/lxadditions_fixture.h"
 #include "testrenderer.h"
@@ -124,3 +126,89 @@ TEST_F(ListBoxDeletesUserEntries, DeletingOneEntryKeepsEveryOtherFoundBothWays)
 }
 
 } // namespace
+
+// A published "line" with many translations, each in a definition of its own as in the
+// sample dictionaries, and translations of the user's added to it: each of the user's is
+// clicked and deleted in turn, and exactly that one goes, wherever it stands among the
+// definitions.
+class ListBoxDeletesAmongManyDefinitions : public AdditionsTest {
+protected:
+    static std::string published(int n) { return "trait" + std::to_string(n); }
+
+    // The "line" entry's definitions, as the manager finds them.
+    std::string lineEntry() { return lookUp(*dm, "line", LXEnglish, LXFrench); }
+};
+
+TEST_F(ListBoxDeletesAmongManyDefinitions, EachUserTranslationClickedIsTheOneDeleted)
+{
+    struct Case {
+        int published;
+        std::vector<std::string> user;
+    } cases[] = {
+        {42, {"ficelle", "cordeau"}},                         // the user's are the 43rd and 44th
+        {44, {"ficelle"}},                                    // the user's is the 45th
+        {105, {"ficelle", "cordeau", "filin", "amarre"}},     // 109 in all
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.published);
+        dm.reset(LXDataManager::create());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> translations;
+        for (int n = 1; n <= c.published; ++n)
+            translations.push_back(published(n));
+        lxdm::ModuleContents contents;
+        contents.terms = {lxdm::term(LXEnglish, "line", translations, "n", 2)};
+        contents.terms[0].setTranslationLanguage(LXFrench);
+        const std::string written =
+            lxdm::writeModule(dm->getCompressor(), dm->getTokenizer(), contents, "many-definitions");
+        std::filesystem::copy_file(written, folder + "english-french.lxd");
+        ASSERT_EQ(dm->addDictionaryModule(u8(folder + "english-french.lxd")), 0);
+        for (const std::string &u : c.user)
+            ASSERT_TRUE(dm->addTerm(u8("line"), u8("n"), 2, u8(u), u8("n"), 2, LXEnglish, LXFrench, 10, dir())) << u;
+
+        std::string expected = "line [n]:";
+        for (int n = 1; n <= c.published; ++n)
+            expected += std::string(n == 1 ? " " : "; ") + published(n) + "/5";
+        std::vector<std::string> left = c.user;
+        auto expectedNow = [&] {
+            std::string e = expected;
+            for (const std::string &u : left)
+                e += "; " + u + "/100";
+            return e;
+        };
+        ASSERT_EQ(lineEntry(), expectedNow());
+
+        TestRenderer list(dm.get(), LXLRectangle(0, 0, 400, 4000));
+        list.setLanguages(LXEnglish, LXFrench, 10, false);
+        list.setSearchType(LXListBox::Browse);
+        auto click = [&](const std::string &shown) {
+            list.find(u8("line"), LXEnglish);
+            int32_t x = 0, y = 0;
+            if (!list.locate(shown, x, y))
+                return false;
+            list.onPenDown(x, y);
+            list.onPenUp(x, y);
+            return true;
+        };
+        // The published ones around and past the 43rd stay untouchable.
+        for (int n : {1, 43, 44, c.published}) {
+            if (n > c.published)
+                continue;
+            ASSERT_TRUE(click(published(n))) << list.text();
+            EXPECT_FALSE(list.isSelectedDefinitionModifiable()) << published(n);
+            EXPECT_FALSE(list.deleteSelectedDefinition()) << published(n);
+        }
+        // The last of the user's first, then from the first on.
+        std::vector<std::string> order(c.user.rbegin(), c.user.rbegin() + 1);
+        order.insert(order.end(), c.user.begin(), c.user.end() - 1);
+        for (const std::string &u : order) {
+            ASSERT_TRUE(click(u)) << list.text();
+            EXPECT_TRUE(list.isSelectedDefinitionModifiable()) << u;
+            ASSERT_TRUE(list.deleteSelectedDefinition()) << u;
+            left.erase(std::find(left.begin(), left.end(), u));
+            EXPECT_EQ(lineEntry(), expectedNow()) << "after deleting " << u;
+            EXPECT_EQ(lookUp(*dm, u, LXFrench, LXEnglish), "") << u;
+        }
+    }
+}

@@ -1091,4 +1091,49 @@ TEST(ListBoxKeyRun, StemSearchWithoutStemsFindsTheWordAnywhereInItsKey)
     std::remove(path.c_str());
 }
 
+
+// The English-German sample keeps each translation in a definition of its own, and some
+// terms have far more than 43 ("line" over a hundred): every definition's cells carry its
+// own number, as the module reads it, so a click names the definition under it.
+TEST(ListBoxOnManyDefinitions, EveryDefinitionOfTheSampleTermsIsNumberedInTheList)
+{
+    std::vector<std::string> paths;
+    if (!lx_findSampleModules("english-german", paths))
+        return;
+    std::unique_ptr<LXDataManager> dm(LXDataManager::create());
+    ASSERT_TRUE(dm);
+    uint32_t product = 0;
+    for (const std::string &path : paths) {
+        LXD probe(dm->getCompressor(), dm->getTokenizer());
+        ASSERT_TRUE(probe.validate(u8(path))) << path;
+        product = probe.getProduct();
+        dm->addAllowedProduct(product);
+        ASSERT_EQ(dm->addDictionaryModule(u8(path)), 0) << path;
+    }
+    TestRenderer r(dm.get(), LXLRectangle(0, 0, 600, 400));
+    r.setLanguages(LXEnglish, LXGerman, product, false);
+    r.setSearchType(LXListBox::Browse);
+    size_t most = 0;
+    for (const char *word : {"line", "set", "run", "cut"}) {
+        r.find(u8(word), LXEnglish);
+        ASSERT_FALSE(r.getResultPositions().empty()) << word;
+        const LXTerm &term = **r.getResultPositions().begin();
+        const size_t definitions = term.getDefinitions().size();
+        most = std::max(most, definitions);
+        // The numbers of the first result's cells, in order, each once from 0 (the headword).
+        std::vector<int32_t> numbers;
+        for (const LXLCharInfo &c : r.cells()) {
+            if (c.codePoint == 0)
+                break;
+            if (numbers.empty() || numbers.back() != c.definition)
+                numbers.push_back(c.definition);
+        }
+        std::vector<int32_t> expected;
+        for (int32_t n = 0; n <= static_cast<int32_t>(definitions); ++n)
+            expected.push_back(n);
+        EXPECT_EQ(numbers, expected) << word << " with " << definitions << " definitions";
+    }
+    EXPECT_GT(most, 100u);
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "resultlist/lxmarkupexpander.h"
+#include "testing/lxtest_terms.h"
 #include "testrenderer.h"
 
 namespace {
@@ -107,6 +109,43 @@ TEST(ListLayout, SpecialCharactersAndCommands)
     // returns are the breaks.
     r.layout("\\TMa\\nb\rc");
     EXPECT_EQ(r.lines(), L({"4:a\\nb", "4:c"}));
+}
+
+// Every definition of an entry, however many it has, lays out with its own number, so a
+// click on its text names it: past the 43rd ("\\F[") the field characters step over the
+// backslash, then the braces and the code points of several UTF-8 bytes.
+TEST(ListLayout, EveryDefinitionOfALongEntryCarriesItsOwnNumber)
+{
+    const LXMarkupExpander *expander = LXMarkupExpander::shared();
+    ASSERT_TRUE(expander);
+    for (int count : {43, 44, 109, 300}) {
+        std::vector<std::string> texts;
+        for (int n = 1; n <= count; ++n)
+            texts.push_back("w" + std::to_string(n));
+        LXTerm term = makeTerm(LXEnglish, "line", texts, "n", 2, true);
+        term.setTranslationLanguage(LXFrench);
+        lxstring display;
+        expander->expandTerm(term, true, true, LXMarkupExpander::MarkWords, display);
+        TestRenderer r(nullptr, LXLRectangle(0, 0, 100000, 100));
+        r.layout(testUtf8(display));
+
+        // Each "w" + digits run is the text of the definition it names.
+        const std::vector<LXLCharInfo> cells = r.cells();
+        int seen = 0;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (cells[i].codePoint != 'w')
+                continue;
+            int n = 0;
+            size_t k = i + 1;
+            for (; k < cells.size() && cells[k].codePoint >= '0' && cells[k].codePoint <= '9'; ++k)
+                n = n * 10 + static_cast<int>(cells[k].codePoint - '0');
+            for (size_t j = i; j < k; ++j)
+                ASSERT_EQ(cells[j].definition, n) << "definition " << n << " of " << count;
+            ++seen;
+        }
+        EXPECT_EQ(seen, count);
+        EXPECT_EQ(cellOf(cells, 'l')->definition, 0);   // the headword
+    }
 }
 
 TEST(ListLayout, TextKindsAndFlags)
