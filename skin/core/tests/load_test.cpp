@@ -2,6 +2,8 @@
 // forms, and bodies that end early, nest too deeply or repeat names.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "skin_definitions.h"
 #include "skin_record_io.h"
 #include "skin_test_support.h"
@@ -238,6 +240,49 @@ TEST(SkinLoad, ALaterTopLevelObjectReplacesAndTheColourTableIsRepointed)
     EXPECT_EQ(repository.sysColorTable()->colorFor(3), 0x222222u);
     EXPECT_EQ(repository.sysColorTable()->colorFor(31), repository.sysColorTable()->colorFor(0));
     EXPECT_EQ(repository.sysColorTable()->colorFor(-1), repository.sysColorTable()->colorFor(0));
+}
+
+// Rectangles of any size in the file: every coordinate is cut to the largest one, so the
+// widths and heights computed from them (a scroll bar's button and thumb, an object's size)
+// stay what they measure instead of wrapping around.
+TEST(SkinLoad, RectanglesOfHostileSizeAreCutToTheLargestCoordinate)
+{
+    const int32_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    ButtonDefinition button;
+    button.setName("Huge");
+    button.rect = makeSkinRect(low, low, high, high);
+    ScrollBarDefinition bar;
+    bar.setName("Bar");
+    bar.horizontal[kBarNormal].firstArrow.source = makeSkinRect(0, low + 1, 16, high - 1);
+    bar.horizontal[kBarNormal].thumb.source = makeSkinRect(high, 0, low, 16);
+    BodyBuilder b;
+    b.header(1, 18, 2);
+    for (SkinObject *o : {static_cast<SkinObject *>(&button), static_cast<SkinObject *>(&bar)}) {
+        const Bytes r = recordOf(*o);
+        b.bytes.insert(b.bytes.end(), r.begin(), r.end());
+    }
+    b.i32(0).i32(0);
+    SkinRepository repository;
+    ASSERT_TRUE(loadBytes(repository, skinFile(b.bytes)));
+    const SkinObject *huge = repository.findObject("Huge");
+    ASSERT_NE(huge, nullptr);
+    const int32_t most = kSkinLargestCoordinate;
+    EXPECT_EQ(huge->rect, makeSkinRect(-most, -most, most, most));
+    EXPECT_EQ(huge->rect.width(), 2 * most);
+    EXPECT_EQ(huge->rect.height(), 2 * most);
+    const auto *loaded = dynamic_cast<const ScrollBarDefinition *>(repository.findObject("Bar"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->buttonSize(), 2 * most);
+    EXPECT_EQ(loaded->minThumbSize(), -2 * most);
+    // Honest rectangles, negative ones too, are read as they stand.
+    button.rect = makeSkinRect(-12, -3, most, 40);
+    BodyBuilder honest;
+    honest.header(1, 18, 1);
+    const Bytes r = recordOf(button);
+    honest.bytes.insert(honest.bytes.end(), r.begin(), r.end());
+    honest.i32(0).i32(0);
+    ASSERT_TRUE(loadBytes(repository, skinFile(honest.bytes)));
+    EXPECT_EQ(repository.findObject("Huge")->rect, makeSkinRect(-12, -3, most, 40));
 }
 
 TEST(SkinStream, ReadsSeeksAndGrowsInWholeSteps)
