@@ -456,8 +456,14 @@ TEST(TemporaryPath, UniqueNameOrTheFolderAndTheName)
     EXPECT_EQ(made.substr(made.size() - 4), L".avi");
     const std::wstring placeholder = made.substr(0, made.size() - 4);
     EXPECT_NE(GetFileAttributesW(placeholder.c_str()), INVALID_FILE_ATTRIBUTES) << "the unique name is made by the system";
-    DeleteFileW(placeholder.c_str());
-    EXPECT_NE(skinTemporaryPath(nullptr, L"clip", nullptr), skinTemporaryPath(nullptr, L"clip", nullptr));
+    EXPECT_TRUE(DeleteFileW(placeholder.c_str()));
+    // Each call makes a file of its own; the test takes away what it made.
+    const std::wstring first = skinTemporaryPath(nullptr, L"clip", nullptr);
+    const std::wstring second = skinTemporaryPath(nullptr, L"clip", nullptr);
+    EXPECT_NE(first, second);
+    for (const std::wstring &made : {first, second}) {
+        EXPECT_TRUE(DeleteFileW(made.c_str())) << "no file made at the unique name";
+    }
 
     wchar_t saved[MAX_PATH + 1] = L"";
     const DWORD had = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH + 1);
