@@ -2,6 +2,7 @@
 // forms, and bodies that end early, nest too deeply or repeat names.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 
 #include "skin_definitions.h"
@@ -205,6 +206,19 @@ Bytes recordOf(SkinObject &object)
     return Bytes(out.data(), out.data() + out.size());
 }
 
+// A body of these top-level objects (no images, no sounds).
+Bytes bodyOf(std::initializer_list<SkinObject *> objects)
+{
+    BodyBuilder b;
+    b.header(1, 18, static_cast<int32_t>(objects.size()));
+    for (SkinObject *o : objects) {
+        const Bytes r = recordOf(*o);
+        b.bytes.insert(b.bytes.end(), r.begin(), r.end());
+    }
+    b.i32(0).i32(0);
+    return b.bytes;
+}
+
 TEST(SkinLoad, ALaterTopLevelObjectReplacesAndTheColourTableIsRepointed)
 {
     SysColorTableDefinition first;
@@ -216,26 +230,12 @@ TEST(SkinLoad, ALaterTopLevelObjectReplacesAndTheColourTableIsRepointed)
     second.setName("Colors");
     second.colors[3] = 0x222222;
 
-    BodyBuilder b;
-    b.header(1, 18, 2);
-    for (SkinObject *o : {static_cast<SkinObject *>(&first), static_cast<SkinObject *>(&replacement)}) {
-        const Bytes r = recordOf(*o);
-        b.bytes.insert(b.bytes.end(), r.begin(), r.end());
-    }
-    b.i32(0).i32(0);
     SkinRepository repository;
-    ASSERT_TRUE(loadBytes(repository, skinFile(b.bytes)));
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&first, &replacement}))));
     EXPECT_EQ(repository.findObject("Colors")->type(), kSkinButton);
     EXPECT_EQ(repository.sysColorTable(), nullptr);
 
-    BodyBuilder again;
-    again.header(1, 18, 2);
-    for (SkinObject *o : {static_cast<SkinObject *>(&first), static_cast<SkinObject *>(&second)}) {
-        const Bytes r = recordOf(*o);
-        again.bytes.insert(again.bytes.end(), r.begin(), r.end());
-    }
-    again.i32(0).i32(0);
-    ASSERT_TRUE(loadBytes(repository, skinFile(again.bytes)));
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&first, &second}))));
     ASSERT_NE(repository.sysColorTable(), nullptr);
     EXPECT_EQ(repository.sysColorTable()->colorFor(3), 0x222222u);
     EXPECT_EQ(repository.sysColorTable()->colorFor(31), repository.sysColorTable()->colorFor(0));
@@ -255,15 +255,8 @@ TEST(SkinLoad, RectanglesOfHostileSizeAreCutToTheLargestCoordinate)
     bar.setName("Bar");
     bar.horizontal[kBarNormal].firstArrow.source = makeSkinRect(0, low + 1, 16, high - 1);
     bar.horizontal[kBarNormal].thumb.source = makeSkinRect(high, 0, low, 16);
-    BodyBuilder b;
-    b.header(1, 18, 2);
-    for (SkinObject *o : {static_cast<SkinObject *>(&button), static_cast<SkinObject *>(&bar)}) {
-        const Bytes r = recordOf(*o);
-        b.bytes.insert(b.bytes.end(), r.begin(), r.end());
-    }
-    b.i32(0).i32(0);
     SkinRepository repository;
-    ASSERT_TRUE(loadBytes(repository, skinFile(b.bytes)));
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&button, &bar}))));
     const SkinObject *huge = repository.findObject("Huge");
     ASSERT_NE(huge, nullptr);
     const int32_t most = kSkinLargestCoordinate;
@@ -276,12 +269,7 @@ TEST(SkinLoad, RectanglesOfHostileSizeAreCutToTheLargestCoordinate)
     EXPECT_EQ(loaded->minThumbSize(), -2 * most);
     // Honest rectangles, negative ones too, are read as they stand.
     button.rect = makeSkinRect(-12, -3, most, 40);
-    BodyBuilder honest;
-    honest.header(1, 18, 1);
-    const Bytes r = recordOf(button);
-    honest.bytes.insert(honest.bytes.end(), r.begin(), r.end());
-    honest.i32(0).i32(0);
-    ASSERT_TRUE(loadBytes(repository, skinFile(honest.bytes)));
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&button}))));
     EXPECT_EQ(repository.findObject("Huge")->rect, makeSkinRect(-12, -3, most, 40));
 }
 
