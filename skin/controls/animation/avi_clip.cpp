@@ -157,6 +157,8 @@ bool AviClip::readStreamList(size_t offset, size_t end)
             formatOffset_ = chunk.data;
             formatSize_ = chunk.size;
             haveFormat_ = true;
+        } else if (video && isFourcc(chunk.id, "indx")) {
+            haveLargeIndex_ = true;
         }
         offset = chunk.next;
     }
@@ -216,6 +218,10 @@ bool AviClip::isFrameAt(size_t header, uint32_t size) const
 // start of the file), its size is the chunk's. Entries of other streams are not read.
 AviRefusal AviClip::checkIndex() const
 {
+    // The index of files past 1 GiB ("indx" and its "ixNN" chunks), which the library may
+    // read instead, is not checked: animation clips never have one.
+    if (haveLargeIndex_)
+        return kAviBadIndex;
     if (!haveIndex_)
         return kAviReadable;
     for (size_t at = index_.offset; index_.offset + index_.size - at >= kIndexEntry; at += kIndexEntry) {

@@ -27,7 +27,8 @@ enum AviRefusal : int32_t {
     kAviBadRunLength = 10,   // a run-length frame that runs past its bytes or past the picture
     kAviTopDown = 11,        // rows stored top-down (a negative height)
     kAviBadHeader = 12,      // a bitmap header size under 40 bytes or past its format chunk
-    kAviBadIndex = 13,       // an index entry of the video stream that names no whole frame chunk
+    kAviBadIndex = 13,       // an index entry of the video stream that names no whole frame chunk,
+                             // or an index of large files ("indx"), which is not checked
 };
 
 // What the clip's stream header and format say.
@@ -100,6 +101,7 @@ private:
     std::vector<Span> frames_;   // in the order of the file, so by offset
     size_t movieList_ = 0;       // the movie list's "movi", where index offsets count from
     bool haveIndex_ = false;
+    bool haveLargeIndex_ = false;  // the video stream's list has an "indx" chunk
     Span index_{0, 0};
 };
 

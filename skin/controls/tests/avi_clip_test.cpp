@@ -258,6 +258,18 @@ TEST(AviClip, RefusesHeaderSizesAndIndexEntriesThatLeadPastTheFrames)
         c.damage(bytes, find(bytes, "strf") + 8, find(bytes, "idx1") + 8);
         EXPECT_EQ(refusalOf(bytes), c.refusal) << c.what;
     }
+    // The index of large files, which the library may play from instead, is not checked: a
+    // clip with one is refused.
+    std::vector<uint8_t> large = readClip();
+    const size_t strf = find(large, "strf");
+    const uint8_t indx[] = {'i', 'n', 'd', 'x', 4, 0, 0, 0, 0, 0, 0, 0};
+    large.insert(large.begin() + strf, std::begin(indx), std::end(indx));
+    for (size_t size : {size_t{4}, find(large, "hdrl") - 4, find(large, "strl") - 4})
+        putU32(large, size, large[size] + (large[size + 1] << 8) + sizeof indx);
+    EXPECT_EQ(refusalOf(large), kAviBadIndex);
+    std::memcpy(large.data() + strf, "JUNK", 4);
+    EXPECT_EQ(refusalOf(large), kAviReadable) << "the same clip with the chunk named otherwise";
+
     // The same faults as whole clips of their own, the fuzzer's seeds.
     EXPECT_EQ(refusalOf(readClip("header_1gib.avi")), kAviBadHeader);
     EXPECT_EQ(refusalOf(readClip("short_index.avi")), kAviBadIndex);
