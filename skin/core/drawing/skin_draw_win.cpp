@@ -293,7 +293,7 @@ std::unique_ptr<RasterImage> repeatedPicture(const RasterImage &piece, int32_t a
     const int32_t width = piece.Width(), height = piece.Height(), bits = piece.BitCount();
     auto larger = std::make_unique<RasterImage>();
     larger->CopyInfo(piece);
-    if (larger->Create(width * across, height * down, bits, piece.type) == nullptr) {
+    if (larger->Create(width * across, height * down, bits, piece.type) == nullptr || larger->BitCount() != bits) {
         return nullptr;
     }
     larger->CopyPalette(piece.Palette(), piece.Header().biClrUsed);
