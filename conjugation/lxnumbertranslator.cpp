@@ -561,19 +561,30 @@ void LXNumberTranslator::portugueseNumberToText(const std::string &digits,
         return s;
     };
 
+    // The groups of a chunk, from the highest. A number's groups are set off by commas; the
+    // count of a scale word is read as one number, whose groups are joined as the language
+    // joins them: "e" before the last group when it is below a hundred or whole hundreds
+    // ("mil e um decilhões", "dois mil trezentos e quatro decilhões").
+    auto groupsOf = [&](const Chunk &c, bool count) {
+        int last = 0;
+        while (last < kPortugueseLargest && !c.g[last]) ++last;
+        std::string text;
+        for (int i = kPortugueseLargest - 1; i >= 0; --i) {
+            if (!c.g[i]) continue;
+            const std::string piece = i == 0        ? group(c.g[0])
+                                      : c.g[i] == 1 ? std::string(kPortugueseScaleOne[i])
+                                                    : group(c.g[i]) + " " + kPortugueseScale[i];
+            const bool joinedByE = i == last && (c.g[i] < 100 || c.g[i] % 100 == 0);
+            join(text, piece, !count ? ", " : joinedByE ? " e " : " ");
+        }
+        return text;
+    };
+
     // Beyond the decilhões the count goes on in decilhões: a chunk of zeros between two
     // of them multiplies by the word once more ("mil decilhões decilhões").
     const Groups groups = splitGroups(digits);
     forEachChunk(groups, kPortugueseLargest, [&](const Chunk &c) {
-        std::string text;
-        for (int i = kPortugueseLargest - 1; i >= 1; --i) {
-            if (!c.g[i]) continue;
-            join(text,
-                 c.g[i] == 1 ? std::string(kPortugueseScaleOne[i])
-                             : group(c.g[i]) + " " + kPortugueseScale[i],
-                 ", ");
-        }
-        if (c.g[0]) join(text, group(c.g[0]), ", ");
+        std::string text = groupsOf(c, !c.lowest && c.rest);
         if (!c.lowest && c.rest) {
             if (c.restIsOne) {
                 text = kPortugueseScaleOne[kPortugueseLargest];

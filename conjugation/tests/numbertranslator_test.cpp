@@ -115,6 +115,13 @@ const Case kMended[] = {
     {LXPortuguese, "2000000000000000000000000000000000000", "dois mil decilhões"},
     {LXPortuguese, "1000000000000000000000000000000000000000000000000000000000000000000",
      "um decilhão decilhões"},
+    // The count of decilhões is one number: its groups are not set off by commas.
+    {LXPortuguese, "1001000000000000000000000000000000000", "mil e um decilhões"},
+    {LXPortuguese, "2304000000000000000000000000000000000", "dois mil trezentos e quatro decilhões"},
+    {LXPortuguese, "1200000000000000000000000000000000000", "mil e duzentos decilhões"},
+    {LXPortuguese, "1000001000000000000000000000000000000000", "um milhão e um decilhões"},
+    {LXPortuguese, "1001000000000000000000000000000000000000", "um milhão e mil decilhões"},
+    {LXPortuguese, "1001000000000000000000000000000000005", "mil e um decilhões, cinco"},
     // Italian accent on a final compound "tre".
     {LXItalian, "23", "ventitré"},
     {LXItalian, "103", "centotré"},

@@ -126,6 +126,9 @@ function compose(lang, v, piece) {
     return piece(v);
 }
 
+// Brazilian Portuguese: "e" after a scale word, which joins two groups, left out.
+const ptJoins = (s) => s.replace(/(?<!\p{L})(mil|\p{L}+lhão|\p{L}+lhões) e /gu, '$1 ');
+
 // Brazilian Portuguese scale words, as written-number's own table has them.
 const ptUnits = JSON.parse(fs.readFileSync(path.join(here, 'node_modules', 'written-number', 'lib',
                                                      'i18n', 'pt.json'), 'utf8')).units;
@@ -175,10 +178,11 @@ const languages = [
         name: 'Portuguese', oracle: 'written-number pt',
         // The library counts in floating point: exact below 10^15.
         words: (v) => writtenNumber(Number(v), { lang: 'pt' }), direct: 10n ** 15n, scales: ptScales,
-        ours: (s) => s.replace(/, /g, ' '),        // our groups are set off by commas
-        // ... where the library joins some of them with "e" ("mil e um").
-        theirs: (s) => s.replace(/\b(mil|milhão|milhões|bilhão|bilhões|trilhão|trilhões) e /g,
-                                 '$1 '),
+        // Our groups are set off by commas, where the library joins some of them with "e"
+        // ("mil e um"); in the count of a scale word both join them with "e" ("mil e um
+        // decilhões"). Both sides lose these marks before the comparison.
+        ours: (s) => ptJoins(s.replace(/, /g, ' ')),
+        theirs: (s) => ptJoins(s),
     },
 ];
 

@@ -17,6 +17,7 @@ constexpr int32_t kLargestSide = 16384;
 // Run-length frames are checked by drawing them: a picture of at most this many pixels.
 constexpr int64_t kLargestRunLengthArea = int64_t{1} << 24;
 constexpr int kDeepestList = 4;
+constexpr size_t kIndexEntry = 16;  // id, flags, offset, size
 
 uint32_t readU32(const uint8_t *p)
 {
@@ -96,8 +97,14 @@ AviClip::AviClip(const uint8_t *bytes, size_t size) : bytes_(bytes), size_(size)
             refusal_ = kAviTruncated;
             return;
         }
-        if (isList(bytes_, chunk, "movi"))
+        if (isList(bytes_, chunk, "movi")) {
+            movieList_ = chunk.data;
             readMovie(chunk.data + 4, chunk.data + chunk.size);
+        }
+        if (isFourcc(chunk.id, "idx1")) {
+            haveIndex_ = true;
+            index_ = {chunk.data, chunk.size};
+        }
         offset = chunk.next;
     }
     refusal_ = checkStream();
@@ -150,6 +157,8 @@ bool AviClip::readStreamList(size_t offset, size_t end)
             formatOffset_ = chunk.data;
             formatSize_ = chunk.size;
             haveFormat_ = true;
+        } else if (video && isFourcc(chunk.id, "indx")) {
+            haveLargeIndex_ = true;
         }
         offset = chunk.next;
     }
@@ -165,10 +174,6 @@ void AviClip::readMovie(size_t offset, size_t end)
         size_t offset, end;
     };
     std::vector<Level> levels{{offset, end}};
-    // The stream number in two decimal digits, then "db" (plain frames) or "dc" (compressed).
-    char plain[5] = {static_cast<char>('0' + videoStream_ / 10 % 10), static_cast<char>('0' + videoStream_ % 10), 'd',
-                     'b', 0};
-    char packed[5] = {plain[0], plain[1], 'd', 'c', 0};
     while (!levels.empty()) {
         Level &level = levels.back();
         Chunk chunk;
@@ -182,10 +187,53 @@ void AviClip::readMovie(size_t offset, size_t end)
                 levels.push_back({chunk.data + 4, chunk.data + chunk.size});
             continue;
         }
-        bool ours = videoStream_ >= 0 && (isFourcc(chunk.id, plain) || isFourcc(chunk.id, packed));
-        if (ours)
+        if (isFrameId(chunk.id))
             frames_.push_back({chunk.data, chunk.size});
     }
+}
+
+// The stream number in two decimal digits, then "db" (plain frames) or "dc" (compressed).
+bool AviClip::isFrameId(const uint8_t *id) const
+{
+    if (videoStream_ < 0)
+        return false;
+    const char plain[5] = {static_cast<char>('0' + videoStream_ / 10 % 10), static_cast<char>('0' + videoStream_ % 10),
+                           'd', 'b', 0};
+    const char packed[5] = {plain[0], plain[1], 'd', 'c', 0};
+    return isFourcc(id, plain) || isFourcc(id, packed);
+}
+
+bool AviClip::isFrameAt(size_t header, uint32_t size) const
+{
+    if (header > size_ - kChunkHeader)
+        return false;
+    const size_t data = header + kChunkHeader;
+    auto found = std::lower_bound(frames_.begin(), frames_.end(), data,
+                                  [](const Span &frame, size_t at) { return frame.offset < at; });
+    return found != frames_.end() && found->offset == data && found->size == size;
+}
+
+// Every index entry of the video stream names a frame chunk of the movie list, and all of
+// it: its offset counts from the movie list's "movi" (or, as some writers have it, from the
+// start of the file), its size is the chunk's. Entries of other streams are not read.
+AviRefusal AviClip::checkIndex() const
+{
+    // The index of files past 1 GiB ("indx" and its "ixNN" chunks), which the library may
+    // read instead, is not checked: animation clips never have one.
+    if (haveLargeIndex_)
+        return kAviBadIndex;
+    if (!haveIndex_)
+        return kAviReadable;
+    for (size_t at = index_.offset; index_.offset + index_.size - at >= kIndexEntry; at += kIndexEntry) {
+        const uint8_t *entry = bytes_ + at;
+        if (!isFrameId(entry))
+            continue;
+        const uint32_t offset = readU32(entry + 8), size = readU32(entry + 12);
+        const bool relative = offset <= size_ - movieList_ && isFrameAt(movieList_ + offset, size);
+        if (!relative && !isFrameAt(offset, size))
+            return kAviBadIndex;
+    }
+    return kAviReadable;
 }
 
 size_t AviClip::rowBytes() const
@@ -224,8 +272,14 @@ AviRefusal AviClip::checkStream() const
         if (AviRefusal palette = checkPalette(); palette != kAviReadable)
             return palette;
     }
+    // The pixels follow the header (and its palette) inside the format the library hands out
+    // with each frame: a header size past the format would place them anywhere.
+    if (headerSize_ < kBitmapHeaderFull || headerSize_ > formatSize_)
+        return kAviBadHeader;
     if (frames_.empty())
         return kAviNoFrames;
+    if (AviRefusal index = checkIndex(); index != kAviReadable)
+        return index;
     if (runLength) {
         std::vector<uint8_t> picture(static_cast<size_t>(info_.width) * info_.height);
         for (const Span &frame : frames_)

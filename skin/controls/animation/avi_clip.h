@@ -4,7 +4,8 @@
 // height, are refused: the system's video library draws nothing of them.) The animation skinner
 // checks a clip with it before the system's video library opens it, so a corrupt or unplayable
 // clip is refused with a reason; its frames are also read here for the tests. Every length
-// read from the file is checked against the bytes that are there.
+// read from the file is checked against the bytes that are there, and so is every entry of
+// the index ("idx1") through which the video library finds the frames it plays.
 #ifndef WORDMERE_SKIN_CONTROLS_AVI_CLIP_H
 #define WORDMERE_SKIN_CONTROLS_AVI_CLIP_H
 
@@ -25,6 +26,9 @@ enum AviRefusal : int32_t {
     kAviBadPalette = 9,      // an 8-bit clip whose palette is missing, too long or past its format
     kAviBadRunLength = 10,   // a run-length frame that runs past its bytes or past the picture
     kAviTopDown = 11,        // rows stored top-down (a negative height)
+    kAviBadHeader = 12,      // a bitmap header size under 40 bytes or past its format chunk
+    kAviBadIndex = 13,       // an index entry of the video stream that names no whole frame chunk,
+                             // or an index of large files ("indx"), which is not checked
 };
 
 // What the clip's stream header and format say.
@@ -71,6 +75,11 @@ private:
     void readMovie(size_t offset, size_t end);
     AviRefusal checkStream() const;
     AviRefusal checkPalette() const;
+    AviRefusal checkIndex() const;
+    // Whether the four bytes are the id of a frame chunk of the video stream.
+    bool isFrameId(const uint8_t *id) const;
+    // Whether a frame chunk of the movie list starts at header with exactly size bytes.
+    bool isFrameAt(size_t header, uint32_t size) const;
     size_t rowBytes() const;
     // Draws a run-length frame's palette indexes over picture (width x height, rows from the
     // bottom); false when its codes run past its bytes or past the picture.
@@ -89,7 +98,11 @@ private:
     uint32_t colorsUsed_ = 0;   // biClrUsed
     int32_t videoStream_ = -1;
     AviStreamInfo info_;
-    std::vector<Span> frames_;
+    std::vector<Span> frames_;   // in the order of the file, so by offset
+    size_t movieList_ = 0;       // the movie list's "movi", where index offsets count from
+    bool haveIndex_ = false;
+    bool haveLargeIndex_ = false;  // the video stream's list has an "indx" chunk
+    Span index_{0, 0};
 };
 
 #endif

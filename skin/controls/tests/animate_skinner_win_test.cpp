@@ -31,6 +31,8 @@ namespace {
 constexpr int kClipWidth = 5, kClipHeight = 3;
 const wchar_t *const kGoodClip = MAKEINTRESOURCEW(1);
 const wchar_t *const kBrokenClip = MAKEINTRESOURCEW(2);
+// A 24-bit clip whose bitmap header claims 1 GiB, and one whose index gives each frame 4 bytes.
+const wchar_t *const kHostileClips[] = {MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(6)};
 
 COLORREF clipPixel(int frame, int x, int y) { return RGB(50 * x + 10, 80 * y + 20, 100 * frame + 30); }
 
@@ -104,6 +106,22 @@ TEST_F(AnimateControl, ResourceClipPlaysOnceToItsLastFrameAndStopsWhenAsked)
     EXPECT_EQ(send(ACM_OPENW, 0, 0), 1);
     EXPECT_EQ(send(ACM_OPENW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)), reinterpret_cast<LPARAM>(kBrokenClip)), 0);
     EXPECT_EQ(send(ACM_PLAY, 1, MAKELONG(0, 2)), 0) << "nothing to play";
+    EXPECT_EQ(temporaryClipFiles(), before) << "a temporary clip file is left behind";
+}
+
+// Clips whose frames the video library would draw from far past their bytes: refused when
+// opened, so nothing plays or is painted from them, and no temporary file stays behind.
+TEST_F(AnimateControl, ClipsThatLeadThePlayerPastTheirFramesAreRefused)
+{
+    const std::set<std::wstring> before = temporaryClipFiles();
+    for (const wchar_t *clip : kHostileClips) {
+        SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(clip));
+        EXPECT_EQ(send(ACM_OPENW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)), reinterpret_cast<LPARAM>(clip)), 0);
+        EXPECT_EQ(send(ACM_PLAY, 1, MAKELONG(0, 2)), 0) << "nothing to play";
+        InvalidateRect(animation_, nullptr, TRUE);
+        UpdateWindow(animation_);
+        EXPECT_FALSE(skinner_->playing());
+    }
     EXPECT_EQ(temporaryClipFiles(), before) << "a temporary clip file is left behind";
 }
 

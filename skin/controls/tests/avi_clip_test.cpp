@@ -207,6 +207,74 @@ TEST(AviClip, RefusesHostilePalettesAndRunLengthCodes)
     }
 }
 
+// The pixels the player draws are found after the bitmap header, at its own size, and the
+// frames through the index: a header size or an index entry that points anywhere but the
+// frames is refused, at every depth; honest variants of both are read.
+TEST(AviClip, RefusesHeaderSizesAndIndexEntriesThatLeadPastTheFrames)
+{
+    struct Case {
+        const char *what;
+        const char *clip;
+        void (*damage)(std::vector<uint8_t> &, size_t strf, size_t index);
+        AviRefusal refusal;
+    } cases[] = {
+        {"a 24-bit header of 1 GiB", "three_frames.avi",
+         [](auto &b, size_t strf, size_t) { putU32(b, strf, 0x40000000u); }, kAviBadHeader},
+        {"a 32-bit header of 1 GiB", "rgb32.avi", [](auto &b, size_t strf, size_t) { putU32(b, strf, 0x40000000u); },
+         kAviBadHeader},
+        {"a header one byte past its format", "three_frames.avi",
+         [](auto &b, size_t strf, size_t) { putU32(b, strf, 41); }, kAviBadHeader},
+        {"a header of 0 bytes", "rgb24.avi", [](auto &b, size_t strf, size_t) { putU32(b, strf, 0); }, kAviBadHeader},
+        {"an index entry of 4 bytes", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { putU32(b, index + 12, 4); }, kAviBadIndex},
+        {"an index entry longer than its frame", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { putU32(b, index + 16 + 12, 49); }, kAviBadIndex},
+        {"an index entry into the pixels", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { putU32(b, index + 16 + 8, 4 + 8 + 8); }, kAviBadIndex},
+        {"an index entry past the file", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { putU32(b, index + 32 + 8, 0xFFFFFFF0u); }, kAviBadIndex},
+        {"an index entry of the run-length clip cut short", "rle8.avi",
+         [](auto &b, size_t, size_t index) { putU32(b, index + 12, 2); }, kAviBadIndex},
+        {"an index entry of another stream pointing anywhere", "three_frames.avi",
+         [](auto &b, size_t, size_t index) {
+             std::memcpy(b.data() + index, "01wb", 4);
+             putU32(b, index + 8, 0xFFFFFFF0u);
+         },
+         kAviReadable},
+        {"no index", "three_frames.avi", [](auto &b, size_t, size_t index) { std::memcpy(b.data() + index - 8, "JUNK", 4); },
+         kAviReadable},
+        {"index offsets from the start of the file", "three_frames.avi",
+         [](auto &b, size_t, size_t index) {
+             const size_t movie = find(b, "movi");
+             for (size_t at = index; at + 16 <= b.size(); at += 16)
+                 putU32(b, at + 8, static_cast<uint32_t>(movie + b[at + 8] + (b[at + 9] << 8)));
+         },
+         kAviReadable},
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bytes = readClip(c.clip);
+        ASSERT_FALSE(bytes.empty()) << c.clip;
+        ASSERT_EQ(refusalOf(bytes), kAviReadable) << c.clip;
+        c.damage(bytes, find(bytes, "strf") + 8, find(bytes, "idx1") + 8);
+        EXPECT_EQ(refusalOf(bytes), c.refusal) << c.what;
+    }
+    // The index of large files, which the library may play from instead, is not checked: a
+    // clip with one is refused.
+    std::vector<uint8_t> large = readClip();
+    const size_t strf = find(large, "strf");
+    const uint8_t indx[] = {'i', 'n', 'd', 'x', 4, 0, 0, 0, 0, 0, 0, 0};
+    large.insert(large.begin() + strf, std::begin(indx), std::end(indx));
+    for (size_t size : {size_t{4}, find(large, "hdrl") - 4, find(large, "strl") - 4})
+        putU32(large, size, large[size] + (large[size + 1] << 8) + sizeof indx);
+    EXPECT_EQ(refusalOf(large), kAviBadIndex);
+    std::memcpy(large.data() + strf, "JUNK", 4);
+    EXPECT_EQ(refusalOf(large), kAviReadable) << "the same clip with the chunk named otherwise";
+
+    // The same faults as whole clips of their own, the fuzzer's seeds.
+    EXPECT_EQ(refusalOf(readClip("header_1gib.avi")), kAviBadHeader);
+    EXPECT_EQ(refusalOf(readClip("short_index.avi")), kAviBadIndex);
+}
+
 TEST(AviClip, FramePeriodHasAtLeastOneFramePerSecondAndNoneForARateOfZero)
 {
     struct Case {

@@ -37,6 +37,9 @@ constexpr COLORREF kTooltipFill = RGB(0xFF, 0xFF, 0xF4);
 std::atomic<int> gRequests{0};
 std::atomic<UINT> gRequestedPart{0};
 UINT gAnsweredPart = 0;
+// What the window puts in the record's text pointer instead of filling its buffer, when set:
+// values that are no text (the callback mark, a resource id without a module).
+LPWSTR gAnsweredPointer = nullptr;
 
 // Answers the text request for one part only, with its own text in the record's buffer.
 LRESULT CALLBACK frameProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
@@ -46,7 +49,10 @@ LRESULT CALLBACK frameProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
         gRequestedPart = static_cast<UINT>(wp);
         auto *record = reinterpret_cast<NMTTDISPINFOW *>(lp);
         if (record != nullptr && wp == gAnsweredPart && record->hdr.code == TTN_GETDISPINFOW) {
-            lstrcpynW(record->szText, kOwnersText, 80);
+            if (gAnsweredPointer != nullptr)
+                record->lpszText = gAnsweredPointer;
+            else
+                lstrcpynW(record->szText, kOwnersText, 80);
         }
         return 0;
     }
@@ -164,6 +170,19 @@ TEST_F(CaptionTooltip, ShownAfterTheDelayWithTheOwnersTextAndHiddenWhenThePointe
     ASSERT_TRUE(onMinimise.shown) << "no tooltip over the Minimize button";
     EXPECT_EQ(tooltip.text(), u"Minimize");
     EXPECT_TRUE(onMinimise.hiddenAfterLeaving);
+
+    // An answer whose text pointer holds no text: the button's own text, nothing read there.
+    gAnsweredPart = static_cast<UINT>(minimise->partId);
+    for (LPWSTR answer : {LPSTR_TEXTCALLBACKW, MAKEINTRESOURCEW(7)}) {
+        SCOPED_TRACE(reinterpret_cast<UINT_PTR>(answer));
+        gAnsweredPointer = answer;
+        Seen seen;
+        hover(*minimise, seen);
+        ASSERT_TRUE(seen.shown) << "no tooltip over the Minimize button";
+        EXPECT_EQ(tooltip.text(), u"Minimize");
+        EXPECT_EQ(gRequestedPart.load(), static_cast<UINT>(minimise->partId));
+    }
+    gAnsweredPointer = nullptr;
 }
 
 }  // namespace

@@ -9,7 +9,11 @@ broken.avi: the same clip cut in half, which must be refused. rle8.avi: an 8-bit
 the row below from the frame before, the end of the picture); ffmpeg's decoder is the tests'
 independent reader of it.
 palette8.avi: the run-length clip's frames stored plain, 8 bits a pixel with the same palette
-(every frame whole: frame 2's bottom row as frame 1 has it)."""
+(every frame whole: frame 2's bottom row as frame 1 has it).
+Hostile clips, which must be refused (they are also seeds of the clip fuzzer): header_1gib.avi,
+three_frames.avi whose bitmap header claims 0x40000000 bytes, so the pixels would be looked for
+a gigabyte past the frame; short_index.avi, three_frames.avi whose index gives each frame 4
+bytes, so the video library would hand out frames that hold a fraction of their rows."""
 import os
 import struct
 import sys
@@ -38,27 +42,36 @@ def frame(k):
     return b"".join(rows)
 
 
-def main(folder):
+def three_frames(header_size=40, indexed_size=None):
     frames = [frame(k) for k in range(FRAMES)]
     size = len(frames[0])
     avih = struct.pack("<10I4I", 1000000 * SCALE // RATE, size * RATE, 0, 0x10, FRAMES, 0, 1, size,
                        WIDTH, HEIGHT, 0, 0, 0, 0)
     strh = (b"vids" + b"\0\0\0\0" + struct.pack("<IHHIIIIIIiI", 0, 0, 0, 0, SCALE, RATE, 0, FRAMES, size, -1, 0)
             + struct.pack("<4h", 0, 0, WIDTH, HEIGHT))
-    strf = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 24, 0, size, 0, 0, 0, 0)
+    strf = struct.pack("<IiiHHIIiiII", header_size, WIDTH, HEIGHT, 1, 24, 0, size, 0, 0, 0, 0)
     hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
     movi_body = b""
     index = b""
     for data in frames:
-        index += b"00db" + struct.pack("<III", 0x10, 4 + len(movi_body), len(data))
+        indexed = len(data) if indexed_size is None else indexed_size
+        index += b"00db" + struct.pack("<III", 0x10, 4 + len(movi_body), indexed)
         movi_body += chunk(b"00db", data)
     body = b"AVI " + hdrl + lst(b"movi", movi_body) + chunk(b"idx1", index)
-    clip = b"RIFF" + struct.pack("<I", len(body)) + body
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def main(folder):
+    clip = three_frames()
     with open(os.path.join(folder, "three_frames.avi"), "wb") as out:
         out.write(clip)
     # The same clip cut after its first frame: a damaged clip, refused.
     with open(os.path.join(folder, "broken.avi"), "wb") as out:
         out.write(clip[: len(clip) // 2])
+    with open(os.path.join(folder, "header_1gib.avi"), "wb") as out:
+        out.write(three_frames(header_size=0x40000000))
+    with open(os.path.join(folder, "short_index.avi"), "wb") as out:
+        out.write(three_frames(indexed_size=4))
 
 
 RLE_WIDTH, RLE_HEIGHT, RLE_FRAMES = 8, 6, 3

@@ -75,10 +75,14 @@ HRGN skinRegionFromPicture(const RasterImage &picture, COLORREF key);
 // The region scaled by the factors, then moved by (x, y); a new region.
 HRGN skinScaledRegion(HRGN region, float scaleX, float scaleY, int x, int y);
 // Copies of the region every tile width and height from target's top-left corner, cut to
-// target; a new region (empty for an empty tile or target).
+// target; a new region (empty for an empty tile or target). A small tile is first doubled
+// across and down (tileRepeat), so the copies are few whatever the sizes.
 HRGN skinTiledRegion(HRGN region, int tileWidth, int tileHeight, const RECT &target);
+// The pictures drawn and regions joined by tiling (of pictures and regions) in this process
+// so far: what a tiled piece costs, for the tests.
+uint32_t skinTilingOperations();
 
-// Pictures. fill: 0 never fill, 1 fill with color whenever the picture cannot be drawn;
+// Pictures (a tiled one as few times as a region above). fill: 0 never fill, 1 fill with color whenever the picture cannot be drawn;
 // any other non-zero value fills only for an unset reference.
 enum SkinFillFlag : int { kSkinNoFill = 0, kSkinFill = 1 };
 bool skinDrawPicture(const SkinRepository *repository, HDC dc, const RECT &target, const SkinPicture &picture,

@@ -5,7 +5,9 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -211,18 +213,48 @@ HRGN skinScaledRegion(HRGN region, float scaleX, float scaleY, int x, int y)
     return scaled;
 }
 
+namespace {
+
+std::atomic<uint32_t> gTilingOperations{0};
+
+// tile joined with itself moved by (dx, dy), doubled `times` times over: copies every dx, dy.
+void doubleRegion(HRGN tile, HRGN scratch, int32_t times, int dx, int dy)
+{
+    for (int32_t n = 1; n < times; n *= 2, dx *= 2, dy *= 2) {
+        CombineRgn(scratch, tile, nullptr, RGN_COPY);
+        OffsetRgn(scratch, dx, dy);
+        CombineRgn(tile, tile, scratch, RGN_OR);
+        ++gTilingOperations;
+    }
+}
+
+}  // namespace
+
+uint32_t skinTilingOperations() { return gTilingOperations.load(); }
+
 HRGN skinTiledRegion(HRGN region, int tileWidth, int tileHeight, const RECT &target)
 {
     HRGN result = CreateRectRgn(0, 0, 0, 0);
     if (region == nullptr || result == nullptr) {
         return result;
     }
+    const SkinRect area = toSkinRect(target);
+    const SkinTileRepeat repeat = tileRepeat(tileWidth, tileHeight, area);
+    HRGN tile = CreateRectRgn(0, 0, 0, 0);
     HRGN copy = CreateRectRgn(0, 0, 0, 0);
-    for (const SkinRect &tile : tileRects(tileWidth, tileHeight, toSkinRect(target))) {
-        CombineRgn(copy, region, nullptr, RGN_COPY);
-        OffsetRgn(copy, tile.left, tile.top);
+    CombineRgn(tile, region, nullptr, RGN_COPY);
+    int across = 1, down = 1;
+    while (across < repeat.across) across *= 2;
+    while (down < repeat.down) down *= 2;
+    doubleRegion(tile, copy, across, tileWidth, 0);
+    doubleRegion(tile, copy, down, 0, tileHeight);
+    for (const SkinRect &at : tileRects(tileWidth * across, tileHeight * down, area)) {
+        CombineRgn(copy, tile, nullptr, RGN_COPY);
+        OffsetRgn(copy, at.left, at.top);
         CombineRgn(result, result, copy, RGN_OR);
+        ++gTilingOperations;
     }
+    DeleteObject(tile);
     DeleteObject(copy);
     HRGN clip = CreateRectRgnIndirect(&target);
     CombineRgn(result, result, clip, RGN_AND);
@@ -254,6 +286,52 @@ std::unique_ptr<RasterImage> cutOut(RasterImage *image, const SkinRect &source, 
     return piece;
 }
 
+// The picture repeated across and down times, in its own form (palette, transparency, alpha);
+// null when it cannot be made.
+std::unique_ptr<RasterImage> repeatedPicture(const RasterImage &piece, int32_t across, int32_t down)
+{
+    const int32_t width = piece.Width(), height = piece.Height(), bits = piece.BitCount();
+    auto larger = std::make_unique<RasterImage>();
+    larger->CopyInfo(piece);
+    if (larger->Create(width * across, height * down, bits, piece.type) == nullptr || larger->BitCount() != bits) {
+        return nullptr;
+    }
+    larger->CopyPalette(piece.Palette(), piece.Header().biClrUsed);
+    const bool alpha = piece.HasAlpha() && larger->AlphaCreate();
+    for (int32_t y = 0; y < larger->Height(); ++y) {
+        const int32_t from = y % height;
+        for (int32_t x = 0; x < larger->Width(); x += width) {
+            if (bits >= 8) {
+                std::memcpy(larger->RowPointer(y) + size_t(x) * (bits / 8), piece.RowPointer(from), size_t(width) * (bits / 8));
+            } else {
+                for (int32_t k = 0; k < width; ++k) larger->SetPixelIndex(x + k, y, piece.PixelIndex(k, from));
+            }
+            for (int32_t k = 0; alpha && k < width; ++k) larger->AlphaSet(x + k, y, piece.AlphaGet(k, from));
+        }
+    }
+    return larger;
+}
+
+// The piece laid over target from its top-left corner; a small piece is first repeated into a
+// larger one, so it is drawn at most kSkinMostTilesPerSide times across and down.
+bool drawTiled(std::unique_ptr<RasterImage> piece, HDC dc, const RECT &target)
+{
+    const SkinRect area = toSkinRect(target);
+    const SkinTileRepeat repeat = tileRepeat(piece->Width(), piece->Height(), area);
+    if (repeat.across > 1 || repeat.down > 1) {
+        piece = repeatedPicture(*piece, repeat.across, repeat.down);
+        if (!piece) {
+            return false;
+        }
+    }
+    for (const SkinRect &tile : tileRects(piece->Width(), piece->Height(), area)) {
+        const RECT clip = toRECT(tile);
+        piece->Draw(dc, tile.left, tile.top, -1, -1, &clip);
+        ++gTilingOperations;
+    }
+    return true;
+}
+
 bool fillOr(HDC dc, const RECT &target, COLORREF color, bool fill)
 {
     if (fill) {
@@ -281,11 +359,7 @@ bool drawSource(RasterImage *image, HDC dc, const RECT &target, const SkinRect &
         return false;
     }
     if (mode == kSkinPictureTiled) {
-        for (const SkinRect &tile : tileRects(piece->Width(), piece->Height(), toSkinRect(target))) {
-            const RECT clip = toRECT(tile);
-            piece->Draw(dc, tile.left, tile.top, -1, -1, &clip);
-        }
-        return true;
+        return drawTiled(std::move(piece), dc, target);
     }
     const int shift = mirror && skinPlatformClass() == kPlatformWin2000 ? 1 : 0;
     return piece->Stretch(dc, target.left + shift, target.top, width, height) != 0;

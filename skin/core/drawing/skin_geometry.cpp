@@ -118,6 +118,27 @@ std::vector<SkinRect> tileRects(int32_t tileWidth, int32_t tileHeight, const Ski
 }
 
 namespace {
+// The repetitions of a tile of `tile` pixels that cover `extent` in kSkinMostTilesPerSide.
+int32_t repeatFor(int32_t tile, int64_t extent)
+{
+    if (tile <= 0 || extent <= int64_t{tile} * kSkinMostTilesPerSide) {
+        return 1;
+    }
+    const int64_t larger = (extent + kSkinMostTilesPerSide - 1) / kSkinMostTilesPerSide;
+    return static_cast<int32_t>((larger + tile - 1) / tile);
+}
+}  // namespace
+
+SkinTileRepeat tileRepeat(int32_t tileWidth, int32_t tileHeight, const SkinRect &target)
+{
+    if (target.isEmpty()) {
+        return SkinTileRepeat{1, 1};
+    }
+    return SkinTileRepeat{repeatFor(tileWidth, int64_t{target.right} - target.left),
+                          repeatFor(tileHeight, int64_t{target.bottom} - target.top)};
+}
+
+namespace {
 // One direction of keepInside: [start, end) moved into [low, high).
 void keepSpan(int32_t low, int32_t high, int32_t &start, int32_t &end)
 {

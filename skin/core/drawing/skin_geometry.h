@@ -45,6 +45,19 @@ std::vector<SkinGridPiece> nineGridPieces(const SkinRect &source, const SkinRect
 // target, row by row. None when the tile or the target is empty.
 std::vector<SkinRect> tileRects(int32_t tileWidth, int32_t tileHeight, const SkinRect &target);
 
+// The most copies of a tile laid across, or down, a target. A smaller tile is first repeated
+// into a larger one, so a tiny tile over a large target costs no more drawing than this.
+constexpr int32_t kSkinMostTilesPerSide = 32;
+
+// How many times a tile is repeated across and down into the tile that is laid over target,
+// so that at most kSkinMostTilesPerSide of those cover each side: 1 and 1 when the tile
+// itself is large enough (or it or the target is empty).
+struct SkinTileRepeat {
+    int32_t across;
+    int32_t down;
+};
+SkinTileRepeat tileRepeat(int32_t tileWidth, int32_t tileHeight, const SkinRect &target);
+
 // rect moved inside bounds where it fits, keeping its size; a rectangle larger than bounds
 // takes the bounds' extent in that direction.
 SkinRect keepInside(const SkinRect &bounds, const SkinRect &rect);

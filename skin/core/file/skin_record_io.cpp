@@ -1,5 +1,6 @@
 #include "skin_record_io.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "skin_definitions.h"
@@ -47,6 +48,9 @@ void SkinRecordReader::rect(const char *, SkinRect &value)
 {
     SkinRect read;
     if (take(&read, kSkinRectBytes)) {
+        for (int32_t *c : {&read.left, &read.top, &read.right, &read.bottom}) {
+            *c = std::clamp(*c, -kSkinLargestCoordinate, kSkinLargestCoordinate);
+        }
         value = read;
     }
 }

@@ -1,7 +1,8 @@
 // The reader and the writer of skin records: field visitors over a MemoryStream.
 // The reader takes each field whole or not at all: a field the stream cannot fill keeps its
 // default and ends the reading (everything after it keeps its default too). It bounds every
-// count and length by the bytes left and child lists by the nesting limit.
+// count and length by the bytes left and child lists by the nesting limit, and keeps the
+// coordinates of every rectangle within kSkinLargestCoordinate of 0.
 #ifndef WORDMERE_SKIN_CORE_SKIN_RECORD_IO_H
 #define WORDMERE_SKIN_CORE_SKIN_RECORD_IO_H
 
@@ -12,6 +13,11 @@
 #include "skin_version.h"
 
 class SkinRepository;
+
+// The largest coordinate a rectangle of a skin file keeps; larger ones (of either sign) are
+// cut to it when read. The platform's own coordinates end here; pictures and windows are far
+// smaller, and a width, height or sum of a few of them stays well inside 32 bits.
+constexpr int32_t kSkinLargestCoordinate = 32767;
 
 class SkinRecordReader : public SkinFieldVisitor {
 public:

@@ -146,7 +146,9 @@ std::wstring FramePart::tooltipText(int, int)
         if (LoadStringW(request.hinst, id, text, kTooltipResourceChars + 1) > 0) return text;
         return tooltip_;
     }
-    if (request.lpszText != nullptr) return request.lpszText;
+    // LPSTR_TEXTCALLBACKW ("ask again") and a resource id without its module name no text.
+    const bool pointsAtText = request.lpszText != LPSTR_TEXTCALLBACKW && !IS_INTRESOURCE(request.lpszText);
+    if (pointsAtText) return request.lpszText;
     request.szText[sizeof request.szText / sizeof request.szText[0] - 1] = L'\0';
     if (request.szText[0] != L'\0') return request.szText;
     return tooltip_;

@@ -335,6 +335,51 @@ std::vector<RECT> rectsOf(HRGN region)
     return std::vector<RECT>(r, r + data->rdh.nCount);
 }
 
+// Tiny tiles over a large target, as a hostile skin may give them: the picture is drawn and
+// the region joined in a bounded number of operations (counted, not timed), and every pixel
+// is still the tile's.
+TEST_F(DrawHelpers, TinyTilesOverALargeTargetCostABoundedNumberOfOperations)
+{
+    constexpr uint32_t kMostOperations = kSkinMostTilesPerSide * kSkinMostTilesPerSide;
+    const RECT target{3, 2, 1203, 902};
+    for (const SkinRect source : {makeSkinRect(7, 5, 8, 6), makeSkinRect(2, 3, 5, 4), makeSkinRect(0, 0, 30, 24)}) {
+        SCOPED_TRACE(source.width());
+        Canvas canvas(1206, 904);
+        const uint32_t before = skinTilingOperations();
+        ASSERT_TRUE(skinDrawPicture(&repository, canvas.dc(), target, reference(source, kSkinPictureTiled),
+                                    RGB(255, 0, 0), kSkinFill, false));
+        EXPECT_LE(skinTilingOperations() - before, kMostOperations);
+        const SkinGridPiece piece{4, source, toSkinRect(target), kSkinPictureTiled};
+        int wrong = 0;
+        for (int y = target.top; y < target.bottom; ++y)
+            for (int x = target.left; x < target.right; ++x) wrong += canvas.at(x, y) != expected(piece, x, y);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(canvas.at(target.right, target.bottom), kBackground);
+    }
+
+    // A one-pixel region over the same target is the whole target.
+    HRGN pixel = CreateRectRgn(0, 0, 1, 1);
+    uint32_t before = skinTilingOperations();
+    HRGN whole = skinTiledRegion(pixel, 1, 1, target);
+    EXPECT_LE(skinTilingOperations() - before, kMostOperations + 2 * 32);
+    HRGN expectedWhole = CreateRectRgnIndirect(&target);
+    EXPECT_TRUE(EqualRgn(whole, expectedWhole));
+    // One pixel in each 2 x 3 tile: a grid of points, every one in place.
+    const RECT small{5, 4, 205, 154};
+    before = skinTilingOperations();
+    HRGN points = skinTiledRegion(pixel, 2, 3, small);
+    EXPECT_LE(skinTilingOperations() - before, kMostOperations + 2 * 32);
+    int wrong = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 210; ++x) {
+            const bool inside = x >= small.left && x < small.right && y >= small.top && y < small.bottom;
+            const bool want = inside && (x - small.left) % 2 == 0 && (y - small.top) % 3 == 0;
+            wrong += (PtInRegion(points, x, y) != 0) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    for (HRGN r : {pixel, whole, expectedWhole, points}) DeleteObject(r);
+}
+
 TEST(KeyRegion, EmptyFullAndMoreRunsThanRows)
 {
     const uint32_t keyPacked = 0x00FF00FF, other = 0x00102030;
@@ -411,8 +456,14 @@ TEST(TemporaryPath, UniqueNameOrTheFolderAndTheName)
     EXPECT_EQ(made.substr(made.size() - 4), L".avi");
     const std::wstring placeholder = made.substr(0, made.size() - 4);
     EXPECT_NE(GetFileAttributesW(placeholder.c_str()), INVALID_FILE_ATTRIBUTES) << "the unique name is made by the system";
-    DeleteFileW(placeholder.c_str());
-    EXPECT_NE(skinTemporaryPath(nullptr, L"clip", nullptr), skinTemporaryPath(nullptr, L"clip", nullptr));
+    EXPECT_TRUE(DeleteFileW(placeholder.c_str()));
+    // Each call makes a file of its own; the test takes away what it made.
+    const std::wstring first = skinTemporaryPath(nullptr, L"clip", nullptr);
+    const std::wstring second = skinTemporaryPath(nullptr, L"clip", nullptr);
+    EXPECT_NE(first, second);
+    for (const std::wstring &made : {first, second}) {
+        EXPECT_TRUE(DeleteFileW(made.c_str())) << "no file made at the unique name";
+    }
 
     wchar_t saved[MAX_PATH + 1] = L"";
     const DWORD had = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH + 1);

@@ -125,6 +125,35 @@ TEST(TileRects, CoverTheTargetAndStopOnEmptyTiles)
     EXPECT_TRUE(tileRects(3, 3, R(0, 0, 0, 10)).empty());
 }
 
+// A tile too small for its target is repeated into one of which at most 32 cover each side;
+// a tile large enough is laid as it is.
+TEST(TileRepeat, FewTilesPerSideWhateverTheTileAndTarget)
+{
+    struct Case {
+        int32_t tileWidth, tileHeight;
+        SkinRect target;
+        int32_t across, down;
+    } cases[] = {
+        {1, 1, R(0, 0, 1200, 900), 38, 29},         // 38 px across, 29 down
+        {3, 1, R(3, 2, 1203, 902), 13, 29},         // 39 px across
+        {30, 24, R(0, 0, 1200, 900), 2, 2},
+        {40, 30, R(0, 0, 1280, 960), 1, 1},         // exactly 32 per side
+        {1, 1, R(0, 0, 32, 32), 1, 1},
+        {1, 1, R(-32767, -32767, 32767, 32767), 2048, 2048},
+        {0, 5, R(0, 0, 100, 100), 1, 1},            // no tile: nothing to repeat
+        {1, 1, R(0, 0, 0, 100), 1, 1},              // empty target
+    };
+    for (const Case &c : cases) {
+        const SkinTileRepeat r = tileRepeat(c.tileWidth, c.tileHeight, c.target);
+        EXPECT_EQ(r.across, c.across) << c.tileWidth << "x" << c.tileHeight;
+        EXPECT_EQ(r.down, c.down) << c.tileWidth << "x" << c.tileHeight;
+        if (c.tileWidth > 0 && c.tileHeight > 0 && !c.target.isEmpty()) {
+            const size_t tiles = tileRects(c.tileWidth * r.across, c.tileHeight * r.down, c.target).size();
+            EXPECT_LE(tiles, size_t{kSkinMostTilesPerSide} * kSkinMostTilesPerSide);
+        }
+    }
+}
+
 TEST(KeepInside, MovesInsideAndClampsWhatIsTooLarge)
 {
     const SkinRect bounds = R(0, 0, 800, 600);

@@ -2,6 +2,9 @@
 // forms, and bodies that end early, nest too deeply or repeat names.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <limits>
+
 #include "skin_definitions.h"
 #include "skin_record_io.h"
 #include "skin_test_support.h"
@@ -203,6 +206,19 @@ Bytes recordOf(SkinObject &object)
     return Bytes(out.data(), out.data() + out.size());
 }
 
+// A body of these top-level objects (no images, no sounds).
+Bytes bodyOf(std::initializer_list<SkinObject *> objects)
+{
+    BodyBuilder b;
+    b.header(1, 18, static_cast<int32_t>(objects.size()));
+    for (SkinObject *o : objects) {
+        const Bytes r = recordOf(*o);
+        b.bytes.insert(b.bytes.end(), r.begin(), r.end());
+    }
+    b.i32(0).i32(0);
+    return b.bytes;
+}
+
 TEST(SkinLoad, ALaterTopLevelObjectReplacesAndTheColourTableIsRepointed)
 {
     SysColorTableDefinition first;
@@ -214,30 +230,47 @@ TEST(SkinLoad, ALaterTopLevelObjectReplacesAndTheColourTableIsRepointed)
     second.setName("Colors");
     second.colors[3] = 0x222222;
 
-    BodyBuilder b;
-    b.header(1, 18, 2);
-    for (SkinObject *o : {static_cast<SkinObject *>(&first), static_cast<SkinObject *>(&replacement)}) {
-        const Bytes r = recordOf(*o);
-        b.bytes.insert(b.bytes.end(), r.begin(), r.end());
-    }
-    b.i32(0).i32(0);
     SkinRepository repository;
-    ASSERT_TRUE(loadBytes(repository, skinFile(b.bytes)));
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&first, &replacement}))));
     EXPECT_EQ(repository.findObject("Colors")->type(), kSkinButton);
     EXPECT_EQ(repository.sysColorTable(), nullptr);
 
-    BodyBuilder again;
-    again.header(1, 18, 2);
-    for (SkinObject *o : {static_cast<SkinObject *>(&first), static_cast<SkinObject *>(&second)}) {
-        const Bytes r = recordOf(*o);
-        again.bytes.insert(again.bytes.end(), r.begin(), r.end());
-    }
-    again.i32(0).i32(0);
-    ASSERT_TRUE(loadBytes(repository, skinFile(again.bytes)));
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&first, &second}))));
     ASSERT_NE(repository.sysColorTable(), nullptr);
     EXPECT_EQ(repository.sysColorTable()->colorFor(3), 0x222222u);
     EXPECT_EQ(repository.sysColorTable()->colorFor(31), repository.sysColorTable()->colorFor(0));
     EXPECT_EQ(repository.sysColorTable()->colorFor(-1), repository.sysColorTable()->colorFor(0));
+}
+
+// Rectangles of any size in the file: every coordinate is cut to the largest one, so the
+// widths and heights computed from them (a scroll bar's button and thumb, an object's size)
+// stay what they measure instead of wrapping around.
+TEST(SkinLoad, RectanglesOfHostileSizeAreCutToTheLargestCoordinate)
+{
+    const int32_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    ButtonDefinition button;
+    button.setName("Huge");
+    button.rect = makeSkinRect(low, low, high, high);
+    ScrollBarDefinition bar;
+    bar.setName("Bar");
+    bar.horizontal[kBarNormal].firstArrow.source = makeSkinRect(0, low + 1, 16, high - 1);
+    bar.horizontal[kBarNormal].thumb.source = makeSkinRect(high, 0, low, 16);
+    SkinRepository repository;
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&button, &bar}))));
+    const SkinObject *huge = repository.findObject("Huge");
+    ASSERT_NE(huge, nullptr);
+    const int32_t most = kSkinLargestCoordinate;
+    EXPECT_EQ(huge->rect, makeSkinRect(-most, -most, most, most));
+    EXPECT_EQ(huge->rect.width(), 2 * most);
+    EXPECT_EQ(huge->rect.height(), 2 * most);
+    const auto *loaded = dynamic_cast<const ScrollBarDefinition *>(repository.findObject("Bar"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->buttonSize(), 2 * most);
+    EXPECT_EQ(loaded->minThumbSize(), -2 * most);
+    // Honest rectangles, negative ones too, are read as they stand.
+    button.rect = makeSkinRect(-12, -3, most, 40);
+    ASSERT_TRUE(loadBytes(repository, skinFile(bodyOf({&button}))));
+    EXPECT_EQ(repository.findObject("Huge")->rect, makeSkinRect(-12, -3, most, 40));
 }
 
 TEST(SkinStream, ReadsSeeksAndGrowsInWholeSteps)
