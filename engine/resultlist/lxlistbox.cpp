@@ -457,7 +457,7 @@ void LXListBox::setLanguages(LXLanguage search, LXLanguage translation, uint32_t
     m_hasKeptPlace = false;
     dropPositions();
     if (redraw) {
-        resetScrollBar();
+        showEmptyScrollBar();
         draw(true);
     }
 }
@@ -527,6 +527,8 @@ void LXListBox::find(const lxstring &text, LXLanguage language)
     clearScreenBuffer();
     clearSelection();
     fillScreenBuffer();
+    if (m_positions.empty())
+        showEmptyScrollBar();
 }
 
 void LXListBox::showStems(const LXStemResults &stems)
@@ -747,11 +749,19 @@ void LXListBox::resetScrollBar()
         m_scrollPage = page;
         setScrollBarInfo(scaledValue, 0, scaledMax, page);
     } else {
-        m_scrollValue = 0;
-        m_scrollMax = 0;
-        m_scrollPage = 1;
-        setScrollBarInfo(0, 0, 0, 1);
+        showEmptyScrollBar();
     }
+}
+
+// A list whose results were emptied has nothing to scroll: the bar must not keep the place
+// of the results it showed before.
+void LXListBox::showEmptyScrollBar()
+{
+    m_scrollMin = 0;
+    m_scrollValue = 0;
+    m_scrollMax = 0;
+    m_scrollPage = 1;
+    setScrollBarInfo(0, 0, 0, 1);
 }
 
 // ---- Drawing ----

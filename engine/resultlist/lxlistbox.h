@@ -130,6 +130,8 @@ public:
     // Scrolling by an LXLEvent; false for any other type.
     bool handleScrollEvent(int type, uint32_t position);
     void resetScrollBar();
+    // The bar of a list without results: nothing to scroll.
+    void showEmptyScrollBar();
     // The scroll-bar range scaled to at most 16000 steps: (value', max', step).
     static void scaleScrollRange(uint32_t min, uint32_t max, uint32_t value, int32_t &scaledValue,
                                  int32_t &scaledMax, uint32_t &step);

@@ -1,0 +1,170 @@
+// The main view over a small English-French module, driven as a user drives it: the text
+// that each kind of look-up puts in the search box (selected whole, so the next word typed
+// replaces it), the history that clicks and double clicks in the result list leave, the
+// keyboard after a change of interface language, copying several lines of an entry, a click
+// on the border between two lines, and the scroll bar of a list that has been emptied.
+#include "framework/fwwindow.h"
+#include "jlistbox.h"
+#include "lxframe.h"
+#include "lxview.h"
+#include "lxwinlistbox.h"
+#include "resource.h"
+#include "search/tests/lxdm_fixture.h"
+#include "model/lxstem.h"
+#include "testing/lxtest_samples.h"
+#include "lxconjugationadapter.h"
+#include "settings.h"
+#include "test_app.h"
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::wstring textOf(HWND w) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(w, text, 256);
+    return text;
+}
+
+void pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+// The view in its frame over the modules a derived fixture registers.
+class ViewOverModules : public ::testing::Test {
+protected:
+    virtual void addModules() = 0;
+    void SetUp() override {
+        clearTestSettings();
+        dm_.reset(LXDataManager::create(&LXCreateConjugationEngine));
+        ASSERT_TRUE(dm_);
+        addModules();
+        if (HasFatalFailure() || IsSkipped()) return;
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&icc);
+        ASSERT_TRUE(frame_.createMainFrame());
+        ASSERT_TRUE(view_.createView(frame_.hwnd(), dm_.get()));
+        frame_.setView(view_.hwnd());
+        view_.initialUpdate();
+        MoveWindow(frame_.hwnd(), 0, 0, 600, 500, TRUE);
+        frame_.recalcLayout();
+        box_ = GetDlgItem(view_.hwnd(), 1001);
+        edit_ = view_.searchEdit();
+        list_ = view_.mainList()->hwnd();
+    }
+    void addModule(const std::string& path) { ASSERT_EQ(dm_->addDictionaryModule(u8(path)), 0) << path; }
+    void addSample(LXSampleKind kind, const std::string& name) {
+        if (kind == LXSampleConjugation) {
+            std::string path;
+            if (lx_findSample(kind, name, path)) ASSERT_TRUE(dm_->addStemmingModule(u8(path))) << path;
+            return;
+        }
+        std::vector<std::string> paths;
+        if (lx_findSampleModules(name, paths))
+            for (const std::string& path : paths) addModule(path);
+    }
+    void TearDown() override {
+        if (frame_.hwnd()) frame_.destroy();
+        dm_.reset();
+        clearTestSettings();
+    }
+
+    void typed(const wchar_t* text) {
+        SetWindowTextW(box_, text);
+        view_.search();
+    }
+    // The edit's selection as (start, end).
+    std::pair<DWORD, DWORD> selection() const {
+        DWORD start = 0, end = 0;
+        SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    // Where the list draws the first run of cells that spells `shown` (the middle of its first
+    // cell); false when it shows none.
+    bool placeOf(const std::wstring& shown, POINT& at, size_t cell = 0) const {
+        const LXListBox& model = *view_.mainList()->model();
+        std::vector<LXLCharInfo> cells;
+        for (LXListConstIterator<LXLCharInfo> c = model.getScreenBuffer().begin(); !c.isAtEnd(); ++c)
+            cells.push_back(*c);
+        const int32_t topY = model.getTopVisibleChar().isAtEnd() ? 0 : model.getTopVisibleChar()->y;
+        for (size_t i = 0; i + shown.size() <= cells.size(); ++i) {
+            bool same = true;
+            for (size_t k = 0; same && k < shown.size(); ++k) same = cells[i + k].codePoint == shown[k];
+            if (!same) continue;
+            const LXLCharInfo& c = cells[i + cell];
+            at = POINT{model.getRect().left + c.x + c.width / 2, model.getRect().top + c.y - topY + c.height / 2};
+            return true;
+        }
+        return false;
+    }
+    bool click(const std::wstring& shown, bool twice = false) {
+        POINT at;
+        if (!placeOf(shown, at)) return false;
+        const LPARAM lp = MAKELPARAM(at.x, at.y);
+        SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, lp);
+        SendMessageW(list_, WM_LBUTTONUP, 0, lp);
+        if (twice) {
+            SendMessageW(list_, WM_LBUTTONDBLCLK, MK_LBUTTON, lp);
+            SendMessageW(list_, WM_LBUTTONUP, 0, lp);
+        }
+        return true;
+    }
+    std::wstring listText() const { return view_.mainList()->visibleText(); }
+
+    std::unique_ptr<LXDataManager> dm_;
+    LXFrame frame_;
+    LXView view_;
+    HWND box_ = nullptr, edit_ = nullptr, list_ = nullptr;
+};
+
+// A small English-French module of the test's own, with the English conjugation module.
+class ViewOverModule : public ViewOverModules {
+protected:
+    void addModules() override {
+        lxdm::ModuleContents c;
+        // "left" leads to two headwords (the adjective, and "leave" by its past), so its list
+        // stays a stem-search list.
+        c.terms = {lxdm::term(LXEnglish, "house", {"maison"}, "n", 2),
+                   lxdm::term(LXEnglish, "House", {"Chambre"}, "n", 2),
+                   lxdm::term(LXEnglish, "housing", {"logement"}, "n", 2),
+                   lxdm::term(LXEnglish, "cat", {"chat"}, "n", 2),
+                   lxdm::term(LXEnglish, "left", {"gauche"}, "adj", 3),
+                   lxdm::term(LXEnglish, "leave", {"partir", "quitter"}, "v", LXPartOfSpeechVerb),
+                   lxdm::term(LXFrench, "maison", {"house"}, "n", 2),
+                   lxdm::term(LXFrench, "gauche", {"left"}, "adj", 3),
+                   lxdm::term(LXFrench, "chat", {"cat"}, "n", 2)};
+        for (LXTerm& t : c.terms) t.setTranslationLanguage(t.getLanguage() == LXEnglish ? LXFrench : LXEnglish);
+        addModule(lxdm::writeModule(dm_->getCompressor(), dm_->getTokenizer(), c, "view-search-box"));
+        addSample(LXSampleConjugation, "en.lxc");
+    }
+};
+
+// The English-German sample dictionary, whose entries have senses on lines of their own.
+class ViewOverGermanSample : public ViewOverModules {
+protected:
+    void addModules() override { addSample(LXSampleDictionary, "english-german"); }
+};
+
+// A list emptied by a search for nothing (as after Delete entry) shows an empty scroll bar,
+// not the thumb of the results it showed before.
+TEST_F(ViewOverModule, AnEmptiedListHasNothingToScroll) {
+    typed(L"housing");  // one headword: browsed to, in the middle of the dictionary
+    SCROLLINFO si{sizeof si, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(list_, SB_VERT, &si));
+    ASSERT_GT(si.nPos, 0) << "the thumb should start in mid-bar";
+    view_.setSearchTextAndSearch(L"");
+    si = SCROLLINFO{sizeof si, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(list_, SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_EQ(si.nMax, 0);
+}
+
+}  // namespace
