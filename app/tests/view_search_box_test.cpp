@@ -153,6 +153,59 @@ protected:
     void addModules() override { addSample(LXSampleDictionary, "english-german"); }
 };
 
+std::wstring clipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// A selection over several lines of an entry is copied line by line, as the list shows them
+// (a line wrapped at a blank goes on after that blank); a click on the word that ends a line
+// selects that word alone, not the sense number that begins the next line.
+TEST_F(ViewOverGermanSample, CopiedLinesAndAWordAtALinesEnd) {
+    typed(L"dog");
+    const std::wstring shown = listText();
+    const size_t from = shown.find(L"Fassbinderei"), to = shown.find(L"Bock", from);
+    ASSERT_TRUE(from != std::wstring::npos && to != std::wstring::npos) << testing::PrintToString(shown);
+    std::wstring expected;
+    for (wchar_t c : shown.substr(from, to + 4 - from)) {
+        if (c != L'\n')
+            expected += c;
+        else if (expected.empty() || expected.back() != L' ')
+            expected += L"\r\n";
+    }
+    ASSERT_NE(expected.find(L"making\r\n2. Bock"), std::wstring::npos) << testing::PrintToString(expected);
+
+    POINT a, b;
+    ASSERT_TRUE(placeOf(L"Fassbinderei", a));
+    ASSERT_TRUE(placeOf(L"Bock", b, 3));
+    SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    SendMessageW(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    SetFocus(list_);
+    SendMessageW(frame_.hwnd(), WM_COMMAND, ID_EDIT_COPY_CMD, 0);
+    EXPECT_EQ(clipboardText(), expected);
+
+    // The last letter of the line's last word, clicked; then the border below it.
+    POINT end;
+    ASSERT_TRUE(placeOf(L"barrel-making", end, 12));
+    const int lineHeight = view_.mainList()->model()->getLineHeight();
+    for (int dy : {0, lineHeight / 2 - 1}) {
+        SCOPED_TRACE(dy);
+        ASSERT_TRUE(click(L"Bandhaken"));  // away from the selection, which a press would drag
+        SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(end.x, end.y + dy));
+        SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y + dy));
+        EXPECT_EQ(view_.mainList()->getSelectedText(), L"barrel-making");
+    }
+}
+
 // A list emptied by a search for nothing (as after Delete entry) shows an empty scroll bar,
 // not the thumb of the results it showed before.
 TEST_F(ViewOverModule, AnEmptiedListHasNothingToScroll) {

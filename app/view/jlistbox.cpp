@@ -248,7 +248,9 @@ void JListBox::copyToClipboard() {
         showClipboardError(L"Cannot empty the Clipboard");
         return;
     }
-    std::wstring text = getSelectedText();
+    lxstring lines;
+    model_->getSelectedLines(lines);
+    const std::wstring text = fromEngineString(lines);
     SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL g = GlobalAlloc(GMEM_FIXED, bytes);
     bool ok = false;

@@ -158,6 +158,9 @@ public:
 
     // Selection.
     void getSelectedString(lxstring &s) const;
+    // The same as text to copy: a line break (13, 10) where the selection goes on to a later
+    // line, unless the line before ends in a blank (a line wrapped at a blank).
+    void getSelectedLines(lxstring &s) const;
     lxstring getVisibleString() const;
     lxstring getTopVisibleLine() const;
     lxstring getScreenBufferString(const LXListConstIterator<LXLCharInfo> &from) const;
