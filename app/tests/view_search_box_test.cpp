@@ -153,6 +153,59 @@ protected:
     void addModules() override { addSample(LXSampleDictionary, "english-german"); }
 };
 
+// Every way a look-up puts its text in the box leaves all of it selected, whatever the edit
+// had selected when it last lost the focus; a word typed next replaces it.
+TEST_F(ViewOverModule, TextPutInTheBoxIsSelectedWhole) {
+    ShowWindow(frame_.hwnd(), SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(edit_);
+    typed(L"housing");
+    typed(L"cat");
+    typed(L"housz");
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const wchar_t* text;
+    } steps[] = {
+        {"Back", [&] { view_.stepHistory(-1); }, L"cat"},
+        {"Back again", [&] { view_.stepHistory(-1); }, L"housing"},
+        {"Forward", [&] { view_.stepHistory(1); }, L"cat"},
+        {"an older entry picked from the drop-down",
+         [&] {
+             SendMessageW(box_, CB_SETCURSEL, 2, 0);
+             SendMessageW(view_.hwnd(), WM_COMMAND, MAKEWPARAM(1001, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box_));
+             pump();
+         },
+         L"housing"},
+        {"a suggestion clicked",
+         [&] {
+             typed(L"housz");
+             ASSERT_TRUE(click(L"house")) << "no suggestion shown: " << testing::PrintToString(listText());
+         },
+         L"house"},
+        {"a translation double-clicked", [&] { typed(L"cat"); ASSERT_TRUE(click(L"chat", true)); }, L"chat"},
+        {"a text dropped on the view", [&] { view_.setSearchTextAndSearch(L"maison"); }, L"maison"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        // A short selection stored by the edit as it lost the focus: none of it may come back.
+        SetFocus(edit_);
+        SendMessageW(edit_, EM_SETSEL, 0, 1);
+        SetFocus(list_);
+        s.run();
+        EXPECT_EQ(textOf(box_), s.text);
+        EXPECT_EQ(selection(), std::make_pair(DWORD(0), DWORD(wcslen(s.text))));
+        // The next word typed replaces the text (then the box goes back to its entry).
+        const LRESULT entry = SendMessageW(box_, CB_GETCURSEL, 0, 0);
+        SetFocus(edit_);
+        for (wchar_t ch : std::wstring(L"xyz")) SendMessageW(edit_, WM_CHAR, ch, 1);
+        EXPECT_EQ(textOf(box_), L"xyz");
+        if (entry >= 0)
+            SendMessageW(box_, CB_SETCURSEL, entry, 0);
+        else
+            SetWindowTextW(box_, s.text);
+    }
+}
+
 std::wstring clipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
