@@ -206,6 +206,43 @@ TEST_F(ViewOverModule, TextPutInTheBoxIsSelectedWhole) {
     }
 }
 
+std::vector<std::wstring> entries(HWND box) {
+    std::vector<std::wstring> texts;
+    for (int i = 0, n = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0)); i < n; ++i) {
+        wchar_t text[256] = L"";
+        if (SendMessageW(box, CB_GETLBTEXTLEN, i, 0) < 255) SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The history holds only look-ups the list has shown, each in its own direction: a click on
+// a translation in a stem-search list browses to its headword, which is what is recorded; a
+// double click on it looks the translation up in the other direction.
+TEST_F(ViewOverModule, ClicksInTheListRecordWhatTheListShows) {
+    typed(L"left");  // the adjective, and the past of "leave"
+    ASSERT_EQ(view_.mainList()->getSearchType(), LXListBox::StemSearch) << testing::PrintToString(listText());
+    ASSERT_TRUE(click(L"partir"));
+    EXPECT_EQ(entries(box_), (std::vector<std::wstring>{L"leave", L"left"}));
+    EXPECT_EQ(textOf(box_), L"leave");
+    EXPECT_EQ(listText().substr(0, 5), L"leave");
+
+    typed(L"left");
+    ASSERT_TRUE(click(L"gauche", true));
+    EXPECT_EQ(view_.searchLanguage(), LXFrench);
+    EXPECT_EQ(textOf(box_), L"gauche");
+    EXPECT_EQ(listText().substr(0, 6), L"gauche");
+    EXPECT_EQ(entries(box_).front(), L"gauche");
+    // Back returns to what the first click of the double click showed, in English.
+    view_.stepHistory(-1);
+    EXPECT_EQ(view_.searchLanguage(), LXEnglish);
+    EXPECT_EQ(textOf(box_), L"left");
+    EXPECT_EQ(listText().substr(0, 4), L"left");
+    const std::vector<std::wstring> all = entries(box_);
+    EXPECT_EQ(std::count(all.begin(), all.end(), L"gauche"), 1) << "only the look-up in French";
+    EXPECT_EQ(std::count(all.begin(), all.end(), L"partir"), 0);
+}
+
 std::wstring clipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
