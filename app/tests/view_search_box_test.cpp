@@ -243,6 +243,26 @@ TEST_F(ViewOverModule, ClicksInTheListRecordWhatTheListShows) {
     EXPECT_EQ(std::count(all.begin(), all.end(), L"partir"), 0);
 }
 
+// A change of interface language, from the View menu or after Preferences, leaves the frame
+// the active window and the focus where it was: keys reach the program at once.
+TEST_F(ViewOverModule, InterfaceLanguageKeepsTheFrameActiveAndTheFocus) {
+    ShowWindow(frame_.hwnd(), SW_SHOW);
+    SetForegroundWindow(frame_.hwnd());
+    SetActiveWindow(frame_.hwnd());
+    for (HWND focus : {edit_, list_}) {
+        for (int command : {ID_LANG_FRENCH, ID_LANG_ENGLISH}) {
+            SCOPED_TRACE(testing::Message() << "command " << command << (focus == edit_ ? ", in the box" : ", in the list"));
+            SetFocus(focus);
+            ASSERT_EQ(GetActiveWindow(), frame_.hwnd());
+            SendMessageW(frame_.hwnd(), WM_COMMAND, command, 0);
+            pump();
+            EXPECT_EQ(currentInterfaceLanguage(), command == ID_LANG_FRENCH ? LXFrench : LXEnglish);
+            EXPECT_EQ(GetActiveWindow(), frame_.hwnd());
+            EXPECT_EQ(GetFocus(), focus);
+        }
+    }
+}
+
 std::wstring clipboardText() {
     std::wstring text;
     if (!OpenClipboard(nullptr)) return L"<clipboard busy>";
