@@ -1011,6 +1011,58 @@ TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
     std::remove(path.c_str());
 }
 
+// A block that begins a new line after a word (no blank between them): a click selects the word
+// on its own line, and a copy of both lines keeps the break; a line wrapped at a blank goes on
+// after the blank.
+TEST(ListBoxSelection, WordsAndCopiedTextStopAtLineBreaks)
+{
+    LXTerm t;
+    t.setLanguage(LXEnglish);
+    t.setTranslationLanguage(LXFrench);
+    t.setHeadword(u8("alpha"));
+    LXDefinition d;
+    d.setText(u8("beta\\TPgamma delta epsilon"));
+    t.addDefinition(d);
+    const std::string path = testRunFolder() + "listbox-lines.lxd";
+    std::unique_ptr<LXDataManager> dm = managerOnTerms({t}, path);
+    ASSERT_TRUE(dm);
+    // Room for "gamma delta " on a line: "epsilon" wraps at the blank before it.
+    TestRenderer r(dm.get(), LXLRectangle(0, 0, 4 + 6 * 16, 100));
+    r.setLanguages(LXEnglish, LXFrench, 10, false);
+    r.setSearchType(LXListBox::Browse);
+    r.find(u8("alpha"), LXEnglish);
+    ASSERT_EQ(r.lines(), (std::vector<std::string>{"4:alpha beta", "20:gamma delta ", "36:epsilon"}));
+    auto selected = [&](bool lines) {
+        lxstring s;
+        if (lines)
+            r.getSelectedLines(s);
+        else
+            r.getSelectedString(s);
+        return testUtf8(s);
+    };
+    auto click = [&](const char *text, int which) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(r.locate(text, x, y, which)) << text;
+        r.onPenDown(x, y);
+        r.onPenUp(x, y);
+    };
+    // The last letter of "beta" and the first of "gamma", each clicked.
+    click("beta", 3);
+    EXPECT_EQ(selected(false), "beta");
+    click("gamma", 0);
+    EXPECT_EQ(selected(false), "gamma");
+    // A drag from "beta" to the end of "epsilon".
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(r.locate("beta", x1, y1));
+    ASSERT_TRUE(r.locate("epsilon", x2, y2, 6));
+    r.onPenDown(x1, y1);
+    r.onPenMove(x2, y2);
+    r.onPenUp(x2, y2);
+    EXPECT_EQ(selected(false), "betagamma delta epsilon");
+    EXPECT_EQ(selected(true), "beta\r\ngamma delta epsilon");
+    std::remove(path.c_str());
+}
+
 // goUp over lines without click targets: the first pass scrolls the term above into
 // view, the next finds the dictionary's beginning. The view did scroll, and the window
 // must be told so to repaint.
