@@ -964,23 +964,34 @@ std::unique_ptr<LXDataManager> managerOnTerms(const std::vector<LXTerm> &terms, 
     return dm;
 }
 
-// A small module of our own for the word-selection details.
-TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
+// A small module of our own for the word-selection details: the English "alpha" with one
+// French definition, browsed to in a list of the given width.
+std::unique_ptr<LXDataManager> browsedAlpha(TestRenderer &r, const char *definition, const std::string &path)
 {
     LXTerm t;
     t.setLanguage(LXEnglish);
     t.setTranslationLanguage(LXFrench);
     t.setHeadword(u8("alpha"));
     LXDefinition d;
-    d.setText(u8("--beta gamma - delta"));
+    d.setText(u8(definition));
     t.addDefinition(d);
-    const std::string path = testRunFolder() + "listbox-hyphens.lxd";
     std::unique_ptr<LXDataManager> dm = managerOnTerms({t}, path);
-    ASSERT_TRUE(dm);
-    TestRenderer r(dm.get(), LXLRectangle(0, 0, 300, 100));
+    if (!dm)
+        return dm;
+    r.setLXDManager(dm.get());
     r.setLanguages(LXEnglish, LXFrench, 10, false);
     r.setSearchType(LXListBox::Browse);
     r.find(u8("alpha"), LXEnglish);
+    return dm;
+}
+
+TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
+{
+    const std::string path = testRunFolder() + "listbox-hyphens.lxd";
+    std::unique_ptr<LXDataManager> dm;  // outlives the list, whose results point into it
+    TestRenderer r(nullptr, LXLRectangle(0, 0, 300, 100));
+    dm = browsedAlpha(r, "--beta gamma - delta", path);
+    ASSERT_TRUE(dm);
     ASSERT_EQ(r.lines()[0], "4:alpha --beta gamma - delta");
     // 'e' of beta: x = 4 + 6 * 9 + 3.
     struct Case {
@@ -1016,21 +1027,12 @@ TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
 // after the blank.
 TEST(ListBoxSelection, WordsAndCopiedTextStopAtLineBreaks)
 {
-    LXTerm t;
-    t.setLanguage(LXEnglish);
-    t.setTranslationLanguage(LXFrench);
-    t.setHeadword(u8("alpha"));
-    LXDefinition d;
-    d.setText(u8("beta\\TPgamma delta epsilon"));
-    t.addDefinition(d);
     const std::string path = testRunFolder() + "listbox-lines.lxd";
-    std::unique_ptr<LXDataManager> dm = managerOnTerms({t}, path);
-    ASSERT_TRUE(dm);
     // Room for "gamma delta " on a line: "epsilon" wraps at the blank before it.
-    TestRenderer r(dm.get(), LXLRectangle(0, 0, 4 + 6 * 16, 100));
-    r.setLanguages(LXEnglish, LXFrench, 10, false);
-    r.setSearchType(LXListBox::Browse);
-    r.find(u8("alpha"), LXEnglish);
+    std::unique_ptr<LXDataManager> dm;
+    TestRenderer r(nullptr, LXLRectangle(0, 0, 4 + 6 * 16, 100));
+    dm = browsedAlpha(r, "beta\\TPgamma delta epsilon", path);
+    ASSERT_TRUE(dm);
     ASSERT_EQ(r.lines(), (std::vector<std::string>{"4:alpha beta", "20:gamma delta ", "36:epsilon"}));
     auto selected = [&](bool lines) {
         lxstring s;
