@@ -35,7 +35,9 @@ void CNumbersDialog::refresh() {
     int chosen = fillConjugationLanguages(GetDlgItem(hwnd_, kNumberLanguage), dm_, language_);
     if (chosen) language_ = chosen;
     translate();
-    SetFocus(GetDlgItem(hwnd_, kNumberInput));
+    // Focusing a control of the hidden window would make it the active window, and the keys
+    // would go nowhere; opening it focuses the number.
+    if (IsWindowVisible(hwnd_)) SetFocus(GetDlgItem(hwnd_, kNumberInput));
 }
 
 void CNumbersDialog::show() { showModeless(hwnd_, kNumberInput); }

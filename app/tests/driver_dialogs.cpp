@@ -207,6 +207,14 @@ int phaseAddEntry(const std::wstring& folder, const std::wstring& word, const st
     sync(frame);
     check(fileExists(file), L"english-french-additions.lxd appears in the dictionaries folder");
     check(listBegins(mainListText(), word), L"the list browses to the new word: " + oneLine(mainListText()));
+    {
+        // The box shows the word, all of it selected: a word typed next replaces it.
+        HWND box = GetDlgItem(viewWindow(), 1001), edit = FindWindowExW(box, nullptr, L"Edit", nullptr);
+        const DWORD selection = static_cast<DWORD>(send(edit, EM_GETSEL, 0, 0));
+        check(textOf(box) == word && LOWORD(selection) == 0 && HIWORD(selection) == word.size(),
+              L"the search box shows the new word, selected whole: '" + textOf(box) + L"' " +
+                  std::to_wstring(LOWORD(selection)) + L".." + std::to_wstring(HIWORD(selection)));
+    }
     searchInView(word);
     std::wstring shown = mainListText();
     check(listBegins(shown, word) && shown.find(translation) != std::wstring::npos,

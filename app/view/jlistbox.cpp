@@ -249,7 +249,9 @@ void JListBox::copyToClipboard() {
         showClipboardError(L"Cannot empty the Clipboard");
         return;
     }
-    std::wstring text = getSelectedText();
+    lxstring lines;
+    model_->getSelectedLines(lines);
+    const std::wstring text = fromEngineString(lines);
     SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL g = GlobalAlloc(GMEM_FIXED, bytes);
     bool ok = false;
@@ -270,11 +272,14 @@ void JListBox::notifySelection() {
 }
 
 void JListBox::activateEntry() {
-    if (!model_ || !owner_) return;
-    std::wstring text = getSelectedText();
-    if (text.empty()) return;
+    if (!model_) return;
+    activateEntry(getSelectedText(), model_->isSelectionInATranslation());
+}
+
+void JListBox::activateEntry(const std::wstring& text, bool inTranslation) {
+    if (!owner_ || text.empty()) return;
     // The pop-up window's owner looks the text up itself; the main view's starts a search.
-    owner_->onListEntryActivated(GetDlgCtrlID(hwnd_), text, model_->isSelectionInATranslation());
+    owner_->onListEntryActivated(GetDlgCtrlID(hwnd_), text, inTranslation);
 }
 
 // ----- painting, scrolling, keys, mouse ----------------------------------------------------
@@ -405,9 +410,7 @@ bool JListBox::onKeyDown(UINT key, UINT) {
         std::wstring text = getSelectedText();
         if (text.empty()) return true;
         if (model_->getSearchType() == LXListBox::StemSearch) {
-            model_->browseToSelectedStem();
-            model_->refresh();
-            if (!popup_ && owner_) owner_->onListRecordHistory(text);
+            browseToPick(false);
         } else {
             activateEntry();
         }
@@ -446,6 +449,7 @@ void JListBox::dragSelection() {
 
 bool JListBox::onLButtonDown(POINT at, UINT) {
     const int x = at.x, y = at.y;
+    stemPick_.clear();
     SetFocus(hwnd_);
     if (!model_) return true;
     LXLRectangle sel;
@@ -470,14 +474,28 @@ void JListBox::penUp(int x, int y) {
     if (GetCapture() == hwnd_) ReleaseCapture();
     if (!model_ || !wasDown || !model_->onPenUp(x, y)) return;
     if (model_->getSearchType() == LXListBox::StemSearch) {
-        std::wstring text = getSelectedText();
-        model_->browseToSelectedStem();
-        model_->refresh();
-        notifySelection();
-        if (!popup_ && owner_) owner_->onListRecordHistory(text);
+        stemPick_ = getSelectedText();
+        stemPickInTranslation_ = model_->isSelectionInATranslation();
+        browseToPick(true);
     } else {
         notifySelection();
     }
+}
+
+void JListBox::browseToPick(bool notify) {
+    std::wstring text = getSelectedText();
+    const bool inTranslation = model_->isSelectionInATranslation();
+    model_->browseToSelectedStem();
+    model_->refresh();
+    if (notify) notifySelection();
+    if (inTranslation) text = browsedHeadword();
+    if (!popup_ && owner_ && !text.empty()) owner_->onListRecordHistory(text);
+}
+
+std::wstring JListBox::browsedHeadword() const {
+    const LXList<LXDMIterator>& positions = model_->getResultPositions();
+    if (positions.begin() == positions.end() || (*positions.begin()).isAtEnd()) return std::wstring();
+    return fromEngineString((**positions.begin()).getHeadword());
 }
 
 int JListBox::onCreate(CREATESTRUCTW&) {
@@ -554,7 +572,14 @@ bool JListBox::onCaptureChanged(HWND newCapture) {
 }
 
 bool JListBox::onLButtonDblClk(POINT, UINT) {
-    if (!getSelectedText().empty()) activateEntry();
+    // The first click of a double click in a stem-search result has browsed away from the
+    // word it picked: the double click is for that word.
+    std::wstring pick;
+    pick.swap(stemPick_);
+    if (!pick.empty())
+        activateEntry(pick, stemPickInTranslation_);
+    else if (!getSelectedText().empty())
+        activateEntry();
     return true;
 }
 

@@ -106,6 +106,12 @@ private:
     void scrollLine(int type);
     void notifySelection();
     void activateEntry();
+    void activateEntry(const std::wstring& text, bool inTranslation);
+    // A click or Enter in a stem-search result: the list browses to the result's headword;
+    // the word picked (the headword browsed to when the pick lay in a translation, a word of
+    // the other language) goes into the owner's history.
+    void browseToPick(bool notify);
+    std::wstring browsedHeadword() const;
     void penUp(int x, int y);
     void showClipboardError(const wchar_t* text);
     void beginDragWatch();
@@ -118,6 +124,10 @@ private:
     bool penDown_ = false;
     bool dragWatch_ = false;  // pressed inside the selected entry: a drag starts on leaving it
     RECT dragStart_{};
+    // What the last click picked in a stem-search result before the list browsed away from it:
+    // the double click that click began activates it.
+    std::wstring stemPick_;
+    bool stemPickInTranslation_ = false;
     bool popup_ = false;
     COLORREF background_ = kListBackground;
 };

@@ -375,7 +375,10 @@ bool LXView::searchBoxHasFocus() const {
 }
 
 void LXView::selectAllSearchText() {
-    if (combo_.hwnd()) SendMessageW(combo_.hwnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    if (combo_.edit().hwnd())
+        combo_.edit().selectAll();
+    else if (combo_.hwnd())
+        SendMessageW(combo_.hwnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 LXListBox::SearchType LXView::listSearchType() const {
@@ -540,8 +543,7 @@ void LXView::recordHistory(const std::wstring* given, const std::wstring& shown)
         combo_.deleteEntry(0);
         combo_.insertEntry(0, item.text, reinterpret_cast<LPARAM>(newest));
         if (hotKey_) hotKey_->newestHistoryReplaced(item.text);
-        restoreEditSelection();
-        updateHistoryButtons(combo_.selectedEntry());
+        showPickedEntry(item.text);
         return;
     }
     // An entry counts as selected only while the box still shows its text; a text typed over
@@ -560,13 +562,31 @@ void LXView::recordHistory(const std::wstring* given, const std::wstring& shown)
     if (!item.text.empty() && (given || selected == CB_ERR || (selected == 0 && !sameDictionary(*newest))) &&
         insertHistoryItem(item, newest)) {
         // The new entry is the newest and selected; the box keeps the text it shows.
+        if (given) {
+            showPickedEntry(item.text);
+            return;
+        }
         combo_.selectEntryKeepingText(0);
         restoreEditSelection();
         updateHistoryButtons(0);
         return;
     }
+    if (given && !item.text.empty()) {
+        // The same search as the newest entry: that entry is what the list shows now.
+        showPickedEntry(item.text);
+        return;
+    }
     restoreEditSelection();
     updateHistoryButtons(listedKnown ? listed : combo_.selectedEntry());
+}
+
+// A word picked in a result list is the newest entry, selected: the box shows it, all of it
+// selected, so the next word typed replaces it.
+void LXView::showPickedEntry(const std::wstring& text) {
+    combo_.selectEntryKeepingText(0);
+    if (searchText() != text) SetWindowTextW(combo_.hwnd(), text.c_str());
+    selectAllSearchText();
+    updateHistoryButtons(0);
 }
 
 // At the top of the history, unless `newest` (the newest entry) is the same search; false then.
@@ -1119,6 +1139,7 @@ void LXView::addEntries() {
         dialog.monolingual() || searchLanguage_ == dialog.language1() ? dialog.firstWord() : dialog.secondWord();
     SendMessageW(combo_.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetWindowTextW(combo_.hwnd(), word.c_str());
+    selectAllSearchText();
     browseOnce_ = true;
     search();
     emptyReverseList();
@@ -1178,6 +1199,7 @@ void LXView::onListEntryActivated(int, const std::wstring& text, bool inTranslat
     // The word goes into the box first: a switch of the languages searches it at once.
     SendMessageW(combo_.hwnd(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetWindowTextW(combo_.hwnd(), text.c_str());
+    selectAllSearchText();
     const bool searched = inTranslation && switchLanguages();
     if (!searched && mode_ != SearchMode::Advanced) search();
 }

@@ -166,6 +166,7 @@ private:
     void updateHistoryButtons(int selected);
     void showHistoryButtons(bool newer, bool older);
     bool insertHistoryItem(const SearchHistoryItem& item, const SearchHistoryItem* newest);
+    void showPickedEntry(const std::wstring& text);
     void restoreEditSelection();
     void insertWildcard(int id);
     void toggleRegexOption(int id);

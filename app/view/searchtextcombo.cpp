@@ -51,6 +51,13 @@ void LXSearchTextEdit::restoreSelection() {
     selectionAsStored_ = true;
 }
 
+void LXSearchTextEdit::selectAll() {
+    if (!hwnd_) return;
+    fwDeliver(hwnd_, EM_SETSEL, 0, static_cast<LPARAM>(-1));
+    fwDeliver(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    selectionAsStored_ = true;
+}
+
 LRESULT LXSearchTextComboBox::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CTLCOLOREDIT && !edit_.hwnd() && lp) edit_.subclass(reinterpret_cast<HWND>(lp));
     return FwWindow::handleMessage(msg, wp, lp);

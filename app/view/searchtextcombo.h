@@ -9,6 +9,9 @@ public:
     // Gives the edit back the selection stored when it last lost the focus; nothing is sent
     // while the edit has received nothing since that could have changed it.
     void restoreSelection();
+    // Selects the whole text, and keeps that as the selection to give back: text the view has
+    // just put in the box is replaced by the next word typed, whatever was selected before.
+    void selectAll();
 
 protected:
     LRESULT handleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

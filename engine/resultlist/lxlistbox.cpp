@@ -469,7 +469,7 @@ void LXListBox::setLanguages(LXLanguage search, LXLanguage translation, uint32_t
         m_hasKeptPlace = false;
         dropPositions();
         if (redraw) {
-            resetScrollBar();
+            showEmptyScrollBar();
             draw(true);
         }
     });
@@ -541,6 +541,8 @@ void LXListBox::find(const lxstring &text, LXLanguage language)
         clearScreenBuffer();
         clearSelection();
         fillScreenBuffer();
+        if (m_positions.empty())
+            showEmptyScrollBar();
     });
 }
 
@@ -771,12 +773,20 @@ void LXListBox::resetScrollBar()
             m_scrollPage = page;
             setScrollBarInfo(scaledValue, 0, scaledMax, page);
         } else {
-            m_scrollValue = 0;
-            m_scrollMax = 0;
-            m_scrollPage = 1;
-            setScrollBarInfo(0, 0, 0, 1);
+            showEmptyScrollBar();
         }
     });
+}
+
+// A list whose results were emptied has nothing to scroll: the bar must not keep the place
+// of the results it showed before.
+void LXListBox::showEmptyScrollBar()
+{
+    m_scrollMin = 0;
+    m_scrollValue = 0;
+    m_scrollMax = 0;
+    m_scrollPage = 1;
+    setScrollBarInfo(0, 0, 0, 1);
 }
 
 // ---- Drawing ----
@@ -1062,9 +1072,11 @@ bool LXListBox::onPenUp(int32_t x, int32_t y)
         const CellIt start = resultStartOf(m_pressed);
         const bool word = lx_iswordchar(m_pressed->codePoint);
         CellIt first = m_pressed;
+        // A word ends with its line: the line before or after may begin with a word character
+        // of another block (a definition's number after a line that ends in a letter).
         while (word && !sameNode(first, start)) {
             CellIt p = previous(first);
-            if (!lx_iswordchar(p->codePoint))
+            if (!lx_iswordchar(p->codePoint) || p->y != first->y)
                 break;
             first = p;
         }
@@ -1077,7 +1089,7 @@ bool LXListBox::onPenUp(int32_t x, int32_t y)
         CellIt last = m_pressed;
         for (CellIt n = last; word && !n.isAtEnd();) {
             ++n;
-            if (n.isAtEnd() || n->codePoint == 0 || !lx_iswordchar(n->codePoint))
+            if (n.isAtEnd() || n->codePoint == 0 || !lx_iswordchar(n->codePoint) || n->y != last->y)
                 break;
             last = n;
         }
@@ -1426,6 +1438,26 @@ void LXListBox::getSelectedString(lxstring &s) const
     for (LXListConstIterator<LXLCharInfo> it = m_buffer.begin(); !it.isAtEnd(); ++it) {
         if ((it->flags & LXLCellSelected) && it->codePoint != 0)
             s += it->codePoint;
+    }
+}
+
+void LXListBox::getSelectedLines(lxstring &s) const
+{
+    s.clear();
+    bool any = false;
+    int32_t y = 0;
+    uint32_t before = 0;
+    for (LXListConstIterator<LXLCharInfo> it = m_buffer.begin(); !it.isAtEnd(); ++it) {
+        if (!(it->flags & LXLCellSelected) || it->codePoint == 0)
+            continue;
+        if (any && it->y != y && !lx_isspace(before)) {
+            s += static_cast<uint32_t>(13);
+            s += static_cast<uint32_t>(10);
+        }
+        s += it->codePoint;
+        any = true;
+        y = it->y;
+        before = it->codePoint;
     }
 }
 

@@ -131,6 +131,8 @@ public:
     // Scrolling by an LXLEvent; false for any other type.
     bool handleScrollEvent(int type, uint32_t position);
     void resetScrollBar();
+    // The bar of a list without results: nothing to scroll.
+    void showEmptyScrollBar();
     // The scroll-bar range scaled to at most 16000 steps: (value', max', step).
     static void scaleScrollRange(uint32_t min, uint32_t max, uint32_t value, int32_t &scaledValue,
                                  int32_t &scaledMax, uint32_t &step);
@@ -157,6 +159,9 @@ public:
 
     // Selection.
     void getSelectedString(lxstring &s) const;
+    // The same as text to copy: a line break (13, 10) where the selection goes on to a later
+    // line, unless the line before ends in a blank (a line wrapped at a blank).
+    void getSelectedLines(lxstring &s) const;
     lxstring getVisibleString() const;
     lxstring getTopVisibleLine() const;
     lxstring getScreenBufferString(const LXListConstIterator<LXLCharInfo> &from) const;

@@ -964,23 +964,34 @@ std::unique_ptr<LXDataManager> managerOnTerms(const std::vector<LXTerm> &terms, 
     return dm;
 }
 
-// A small module of our own for the word-selection details.
-TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
+// A small module of our own for the word-selection details: the English "alpha" with one
+// French definition, browsed to in a list of the given width.
+std::unique_ptr<LXDataManager> browsedAlpha(TestRenderer &r, const char *definition, const std::string &path)
 {
     LXTerm t;
     t.setLanguage(LXEnglish);
     t.setTranslationLanguage(LXFrench);
     t.setHeadword(u8("alpha"));
     LXDefinition d;
-    d.setText(u8("--beta gamma - delta"));
+    d.setText(u8(definition));
     t.addDefinition(d);
-    const std::string path = testRunFolder() + "listbox-hyphens.lxd";
     std::unique_ptr<LXDataManager> dm = managerOnTerms({t}, path);
-    ASSERT_TRUE(dm);
-    TestRenderer r(dm.get(), LXLRectangle(0, 0, 300, 100));
+    if (!dm)
+        return dm;
+    r.setLXDManager(dm.get());
     r.setLanguages(LXEnglish, LXFrench, 10, false);
     r.setSearchType(LXListBox::Browse);
     r.find(u8("alpha"), LXEnglish);
+    return dm;
+}
+
+TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
+{
+    const std::string path = testRunFolder() + "listbox-hyphens.lxd";
+    std::unique_ptr<LXDataManager> dm;  // outlives the list, whose results point into it
+    TestRenderer r(nullptr, LXLRectangle(0, 0, 300, 100));
+    dm = browsedAlpha(r, "--beta gamma - delta", path);
+    ASSERT_TRUE(dm);
     ASSERT_EQ(r.lines()[0], "4:alpha --beta gamma - delta");
     // 'e' of beta: x = 4 + 6 * 9 + 3.
     struct Case {
@@ -1008,6 +1019,49 @@ TEST(ListBoxSelection, ClickOnAWordLeavesOutLeadingHyphens)
     lxstring s;
     r.getSelectedString(s);
     EXPECT_EQ(testUtf8(s), "");
+    std::remove(path.c_str());
+}
+
+// A block that begins a new line after a word (no blank between them): a click selects the word
+// on its own line, and a copy of both lines keeps the break; a line wrapped at a blank goes on
+// after the blank.
+TEST(ListBoxSelection, WordsAndCopiedTextStopAtLineBreaks)
+{
+    const std::string path = testRunFolder() + "listbox-lines.lxd";
+    // Room for "gamma delta " on a line: "epsilon" wraps at the blank before it.
+    std::unique_ptr<LXDataManager> dm;
+    TestRenderer r(nullptr, LXLRectangle(0, 0, 4 + 6 * 16, 100));
+    dm = browsedAlpha(r, "beta\\TPgamma delta epsilon", path);
+    ASSERT_TRUE(dm);
+    ASSERT_EQ(r.lines(), (std::vector<std::string>{"4:alpha beta", "20:gamma delta ", "36:epsilon"}));
+    auto selected = [&](bool lines) {
+        lxstring s;
+        if (lines)
+            r.getSelectedLines(s);
+        else
+            r.getSelectedString(s);
+        return testUtf8(s);
+    };
+    auto click = [&](const char *text, int which) {
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(r.locate(text, x, y, which)) << text;
+        r.onPenDown(x, y);
+        r.onPenUp(x, y);
+    };
+    // The last letter of "beta" and the first of "gamma", each clicked.
+    click("beta", 3);
+    EXPECT_EQ(selected(false), "beta");
+    click("gamma", 0);
+    EXPECT_EQ(selected(false), "gamma");
+    // A drag from "beta" to the end of "epsilon".
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_TRUE(r.locate("beta", x1, y1));
+    ASSERT_TRUE(r.locate("epsilon", x2, y2, 6));
+    r.onPenDown(x1, y1);
+    r.onPenMove(x2, y2);
+    r.onPenUp(x2, y2);
+    EXPECT_EQ(selected(false), "betagamma delta epsilon");
+    EXPECT_EQ(selected(true), "beta\r\ngamma delta epsilon");
     std::remove(path.c_str());
 }
 
