@@ -53,15 +53,28 @@ LPARAM selectedComboCode(HWND combo, LPARAM none) {
     return SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
 }
 
-std::wstring selectedComboText(HWND combo) {
-    LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (at == CB_ERR) return std::wstring();
+std::wstring comboEntryText(HWND combo, int at) {
     LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0);
     if (length <= 0) return std::wstring();
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     LRESULT got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&text[0]));
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
+}
+
+std::wstring selectedComboText(HWND combo) {
+    LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR) return std::wstring();
+    return comboEntryText(combo, static_cast<int>(at));
+}
+
+int findComboText(HWND combo, const std::wstring& text) {
+    // CB_FINDSTRINGEXACT ignores letter case: "N" is not "n".
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (comboEntryText(combo, i) == text) return i;
+    }
+    return -1;
 }
 
 std::vector<int> conjugationLanguages(LXDataManager* dm) {

@@ -22,6 +22,9 @@ bool selectComboCode(HWND combo, LPARAM code);
 // The code of the selected entry, or `none`.
 LPARAM selectedComboCode(HWND combo, LPARAM none = -1);
 std::wstring selectedComboText(HWND combo);
+std::wstring comboEntryText(HWND combo, int at);
+// The index of the entry whose text is exactly `text` (letter case included), or -1.
+int findComboText(HWND combo, const std::wstring& text);
 
 // The languages of the installed conjugation modules for which a dictionary is installed,
 // each once, in module order.
