@@ -19,7 +19,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$here/scripts/wine-test.sh"
 wine_test_begin "$art" new "$@"
 
-modules=(english-french.lxd english-spanish.lxd english-italian.lxd english-portuguese.lxd fr.lxc it.lxc es.lxc pt.lxc)
+modules=(english-french.lxd english-spanish.lxd english-italian.lxd english-portuguese.lxd fr.lxc it.lxc es.lxc pt.lxc en.lxc)
 require_sample_modules "$samples" "${4:-0}" "the dialog checks are" "${modules[@]}"
 
 T="${T:-300}"
@@ -79,6 +79,8 @@ driver fresh "$(win "$run")\\wordmere_driver.exe" "$(win "$browsed")"
 
 echo "== start (English)"
 driver start "$exe" en -
+echo "== conjugation and numbers beside the main window, Esc"
+driver beside
 driver size 760 560
 
 echo "== tooltips and menus (English)"

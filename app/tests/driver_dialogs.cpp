@@ -266,6 +266,64 @@ int phaseConjugateClose() {
     return failures;
 }
 
+// beside: the conjugation and numbers windows, opened the first time, stand beside the main
+// window (not over it), whole on the work area, their tops at the frame's when there is room;
+// Esc closes each whatever control has the focus, Go included; the English tenses are
+// capitalised as the other languages' are.
+int phaseBeside() {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        int command, control;
+        std::vector<int> focus;
+    } dialogs[] = {{kConjugate, 1401, {1401, 1402, 1405, IDOK, 1403}}, {kNumbers, 1101, {1101, 1103, 1102}}};
+    for (const auto& d : dialogs) {
+        const std::wstring which = L"dialog " + std::to_wstring(d.control);
+        HWND dialog = openDialog(d.command, d.control);
+        check(dialog != nullptr, which + L" opens");
+        if (!dialog) continue;
+        RECT f{}, r{}, overlap{};
+        GetWindowRect(frame, &f);
+        GetWindowRect(dialog, &r);
+        const std::wstring where = L" (frame " + std::to_wstring(f.left) + L"," + std::to_wstring(f.top) + L"-" +
+                                   std::to_wstring(f.right) + L"," + std::to_wstring(f.bottom) + L", dialog " +
+                                   std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"-" +
+                                   std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) + L")";
+        check(!IntersectRect(&overlap, &f, &r), which + L" opens beside the main window" + where);
+        check(r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom,
+              which + L" is whole on the screen" + where);
+        check(r.top == f.top, which + L" has its top at the main window's" + where);
+        for (int id : d.focus) {
+            if (!IsWindowVisible(dialog)) PostMessageW(frame, WM_COMMAND, d.command, 0);
+            check(waitFor([&] { return IsWindowVisible(dialog) != 0; }), which + L" shown again");
+            HWND control = GetDlgItem(dialog, id);
+            // The focus goes to the control as a click or Tab would give it.
+            send(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+            postKey(control, VK_ESCAPE);
+            check(waitGone(dialog, 5000) && IsWindow(dialog),
+                  which + L": Esc with the focus on control " + std::to_wstring(id) + L" closes it");
+        }
+    }
+    HWND dialog = openDialog(kConjugate, 1401);
+    if (!dialog) return failures;
+    check(chooseEntry(dialog, 1402, L"English"), L"English conjugates");
+    setText(dialog, 1401, L"go");
+    push(dialog, IDOK);
+    HWND tenses = GetDlgItem(dialog, 1405);
+    std::wstring names;
+    const LRESULT count = send(tenses, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const std::wstring name = comboEntry(tenses, static_cast<int>(i));
+        names += (i ? L", " : L"") + name;
+        check(!name.empty() && IsCharUpperW(name[0]), L"the English tense " + name + L" begins with a capital");
+    }
+    check(names.find(L"Present, ") != std::wstring::npos || names.find(L"Present") == 0, L"English tenses: " + names);
+    send(dialog, WM_CLOSE, 0, 0);
+    return failures;
+}
+
 // numbers LANGUAGE: typing 1, 2, a, 3 leaves 123 and its words; pasting "1,234" gives the
 // words of 1234; French 21 is "vingt et un". Leaves the dialog open.
 int phaseNumbers(const std::wstring& words123, const std::wstring& words1234) {
@@ -754,6 +812,7 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"addentry" && argc > 4) return phaseAddEntry(argv[2], argv[3], argv[4]);
     if (phase == L"conjugate" && argc > 5) return phaseConjugate(argv[2], argv[3], argv[4], argv[5]);
     if (phase == L"conjugateclose") return phaseConjugateClose();
+    if (phase == L"beside") return phaseBeside();
     if (phase == L"numbers" && argc > 3) return phaseNumbers(argv[2], argv[3]);
     if (phase == L"web" && argc > 6) return phaseWeb(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (phase == L"browser" && argc > 3) return phaseBrowser(argv[2], argv[3]);
