@@ -56,6 +56,7 @@ void FwToolTip::destroy() {
     owner_ = nullptr;
     texts_.clear();
     pressed_ = nullptr;
+    typed_ = false;
     suspended_ = false;
 }
 
@@ -115,18 +116,29 @@ void FwToolTip::pressed(HWND control) {
     if (!hwnd_) return;
     if (pressed_ != control) released();
     pressed_ = control;
+    typed_ = false;
     SendMessageW(hwnd_, TTM_POP, 0, 0);
     showText(control);
+}
+
+void FwToolTip::typedInto(HWND control) {
+    if (pressed_ == control && typed_) return;
+    pressed(control);
+    typed_ = true;
+    GetCursorPos(&typedAt_);
 }
 
 void FwToolTip::released() {
     HWND was = pressed_;
     pressed_ = nullptr;
+    typed_ = false;
     if (was) showText(was);
 }
 
 void FwToolTip::pointerOver(HWND window) {
-    if (pressed_ && window != pressed_) released();
+    POINT at{};
+    const bool moved = typed_ && GetCursorPos(&at) && (at.x != typedAt_.x || at.y != typedAt_.y);
+    if (pressed_ && (window != pressed_ || moved)) released();
 }
 
 void FwToolTip::suspend() {

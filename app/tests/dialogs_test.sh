@@ -85,7 +85,7 @@ driver size 760 560
 
 echo "== tooltips and menus (English)"
 driver tips "1001=Type a word to look up; the list keeps your earlier searches" "1003=Look up the word" \
-  "1009=Conjugate the selected verb"
+  "1009=Conjugate the selected verb" "1005=Choose how to search: standard or advanced"
 driver prompts "11500=Add your own entries to the dictionary" "11490=Conjugate the selected verb"
 driver menubar "$(win "$run/menubar-en.txt")"
 shot frame-en
@@ -95,6 +95,7 @@ shot mode-menu-en
 driver closemenu
 driver tipmenu 1007
 driver tippress 1003
+driver tiptyping
 driver mode 3 ""
 driver tipmenu 1011
 driver mode 1 ""
@@ -139,7 +140,7 @@ expect_reg "Hotkey" "F4"
 expect_reg "Hotkey Disabled" "0x1"
 echo "== tooltips and menus (French)"
 driver tips "1001=Tapez un mot à rechercher ; la liste garde vos recherches précédentes" "1003=Rechercher le mot" \
-  "1009=Conjuguer le verbe sélectionné"
+  "1009=Conjuguer le verbe sélectionné" "1005=Choisir le mode de recherche : standard ou avancé"
 driver prompts "11500=Ajouter vos propres entrées au dictionnaire" "11490=Conjuguer le verbe sélectionné"
 driver menubar "$(win "$run/menubar-fr.txt")"
 shot frame-fr

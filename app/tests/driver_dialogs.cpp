@@ -711,6 +711,37 @@ int phaseTipPress(int id) {
     return failures;
 }
 
+// tiptyping: with the pointer resting on the search box, no tooltip comes up while the user
+// types there; once the pointer has been elsewhere and rests on the box again, its tip shows.
+int phaseTipTyping() {
+    HWND frame = frameWindow(), view = viewWindow();
+    if (!frame || !view) return check(false, L"main window found"), failures;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    SetForegroundWindow(frame);
+    HWND combo = GetDlgItem(view, 1001);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    if (!edit) return check(false, L"the search box's edit found"), failures;
+    pointerOffControls(frame);
+    movePointer(centreOf(edit));
+    const DWORD watch = 3 * tipDelay(pid) + 500;
+    std::wstring came;
+    bool none = true;
+    // A key at once (before the tip's delay ends), then one every tenth of the watch.
+    for (int i = 0; i < 10 && none; ++i) {
+        PostMessageW(edit, WM_KEYDOWN, 'A', 1);
+        PostMessageW(edit, WM_CHAR, L'a' + i, 1);
+        PostMessageW(edit, WM_KEYUP, 'A', 0xC0000001);
+        none = noTipFor(pid, watch / 10, came);
+    }
+    check(none, L"no tooltip comes up over the search box while typing" + came);
+    pointerOffControls(frame);
+    check(restUntilTip(pid, edit), L"its tooltip shows again when the pointer comes back and rests");
+    pointerOffControls(frame);
+    send(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    return failures;
+}
+
 // prompts COMMAND=TEXT...: the status-bar prompt of each highlighted menu command.
 int phasePrompts(int argc, wchar_t** argv) {
     HWND frame = frameWindow();
@@ -824,6 +855,7 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"prompts") return phasePrompts(argc - 2, argv + 2);
     if (phase == L"tipmenu" && argc > 2) return phaseTipMenu(_wtoi(argv[2]), argc > 3 && std::wstring(argv[3]) == L"open");
     if (phase == L"tippress" && argc > 2) return phaseTipPress(_wtoi(argv[2]));
+    if (phase == L"tiptyping") return phaseTipTyping();
     if (phase == L"menubar" && argc > 2) return phaseMenuBar(argv[2]);
     if (phase == L"show" && argc > 3) return phaseShow(_wtoi(argv[2]), _wtoi(argv[3]));
     if (phase == L"dismiss" && argc > 2) return phaseDismiss(_wtoi(argv[2]));

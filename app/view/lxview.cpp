@@ -1036,12 +1036,18 @@ void LXView::refreshCaptions() {
 
 // ----- tooltips ------------------------------------------------------------------------------
 
+namespace {
+constexpr int kModeTipWithoutBrowse = 17500;
+}  // namespace
+
 int viewTooltipString(int controlId) {
     static const struct {
         int control, text;
     } tips[] = {{kSearchCombo, 17010}, {kSearchEdit, 17010},   {kGo, 17020},           {kModeButton, 17030},
                 {kLeftLanguage, 17040}, {kRightLanguage, 17040}, {kDictionaryButton, 17050}, {kConjugation, 17060},
                 {kOptionsButton, 17070}, {kWildcardButton, 17080}, {kCancel, 17090},      {kHotKeyLine, 17100}};
+    // Without Browse the mode button's menu offers two modes, and its tip names those.
+    if (controlId == kModeButton && !appOption(kOptBrowseMode)) return kModeTipWithoutBrowse;
     for (const auto& t : tips)
         if (t.control == controlId) return t.text;
     return 0;
@@ -1500,6 +1506,8 @@ bool LXView::preTranslateMessage(MSG& msg) {
             tooltips_.released();
         else if (m == WM_MOUSEMOVE)
             tooltips_.pointerOver(msg.hwnd);
+        else if (m == WM_KEYDOWN || m == WM_CHAR)
+            tooltips_.typedInto(msg.hwnd);
     }
     if (msg.message != WM_KEYDOWN || !hwnd_) return false;
     if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;

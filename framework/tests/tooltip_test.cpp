@@ -124,6 +124,20 @@ TEST(ToolTip, QuietControlsKeepTheirTextsButShowNone) {
     EXPECT_EQ(shown(b), L"");
     tips.released();
 
+    // A control typed into is quiet until the pointer moves, over it or elsewhere; a key
+    // released or a message with the pointer where it was changes nothing.
+    POINT at{};
+    GetCursorPos(&at);
+    tips.typedInto(a);
+    EXPECT_EQ(shown(a), L"");
+    tips.typedInto(a);
+    tips.pointerOver(a);
+    EXPECT_EQ(shown(a), L"");
+    SetCursorPos(at.x + 3, at.y + 3);
+    tips.pointerOver(a);
+    EXPECT_EQ(shown(a), L"Tip of A");
+    SetCursorPos(at.x, at.y);
+
     // While suspended every control is quiet; a text given meanwhile shows after resume.
     tips.suspend();
     EXPECT_EQ(shown(a), L"");
