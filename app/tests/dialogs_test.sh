@@ -79,8 +79,9 @@ driver fresh "$(win "$run")\\wordmere_driver.exe" "$(win "$browsed")"
 
 echo "== start (English)"
 driver start "$exe" en -
-echo "== conjugation and numbers beside the main window, Esc"
+echo "== conjugation and numbers beside the main window, Esc; the font dialog's sample"
 driver beside
+driver fontsample
 driver size 760 560
 
 echo "== tooltips and menus (English)"

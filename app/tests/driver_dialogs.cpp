@@ -5,6 +5,7 @@
 // runs them in order (with screenshots between them).
 #include "driver_dialogs.h"
 #include "driver_check.h"
+#include "driver_pixels.h"
 #include "driver_time.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -14,7 +15,9 @@
 
 namespace {
 const int kViewId = 0xE900;
-enum Command { kBetaUpdates = 401, kConjugate = 11490, kAddEntry = 11500, kNumbers = 11530, kWebExamples = 11550, kPreferences = 11560 };
+// The common font dialog's "Sample" group box and the sample's place inside it.
+enum FontDialogControl { kFontSampleGroup = 1073, kFontSample = 1092 };
+enum Command { kFont = 11480, kBetaUpdates = 401, kConjugate = 11490, kAddEntry = 11500, kNumbers = 11530, kWebExamples = 11550, kPreferences = 11560 };
 
 HWND frameWindow() { return FindWindowW(L"WordmereFrame", L"Wordmere"); }
 
@@ -321,6 +324,29 @@ int phaseBeside() {
     }
     check(names.find(L"Present, ") != std::wstring::npos || names.find(L"Present") == 0, L"English tenses: " + names);
     send(dialog, WM_CLOSE, 0, 0);
+    return failures;
+}
+
+// fontsample: View > Font shows the chosen font's sample: the dialog's sample rectangle holds
+// dark text pixels; Cancel closes the dialog.
+int phaseFontSample() {
+    HWND dialog = openDialog(kFont, kFontSampleGroup);
+    check(dialog != nullptr, L"the font dialog opens");
+    if (!dialog) return failures;
+    RECT sample{};
+    GetWindowRect(GetDlgItem(dialog, kFontSample), &sample);
+    int dark = 0;
+    waitFor([&] {
+        sync(dialog);
+        ScreenPixels pixels(sample);
+        dark = 0;
+        for (COLORREF c : pixels.pixels) dark += GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+        return dark >= 20;
+    }, 5000);
+    check(dark >= 20, L"the sample shows text: " + std::to_wstring(dark) + L" dark pixels in " +
+                          std::to_wstring(sample.right - sample.left) + L"x" + std::to_wstring(sample.bottom - sample.top));
+    click(dialog, IDCANCEL);
+    check(waitGone(dialog), L"Cancel closes it");
     return failures;
 }
 
@@ -844,6 +870,7 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"conjugate" && argc > 5) return phaseConjugate(argv[2], argv[3], argv[4], argv[5]);
     if (phase == L"conjugateclose") return phaseConjugateClose();
     if (phase == L"beside") return phaseBeside();
+    if (phase == L"fontsample") return phaseFontSample();
     if (phase == L"numbers" && argc > 3) return phaseNumbers(argv[2], argv[3]);
     if (phase == L"web" && argc > 6) return phaseWeb(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (phase == L"browser" && argc > 3) return phaseBrowser(argv[2], argv[3]);

@@ -2,6 +2,7 @@
 #include "addentriesdialog.h"
 #include "conjugationdialog.h"
 #include "dialogsupport.h"
+#include "fontdialog.h"
 #include "numbersdialog.h"
 #include "webexamplesdialog.h"
 #include "oletext.h"
@@ -1230,13 +1231,9 @@ void LXView::chooseFont() {
     lf.lfHeight = -MulDiv(fontSize_, GetDeviceCaps(dc, LOGPIXELSY), 720);
     ReleaseDC(hwnd_, dc);
     lstrcpynW(lf.lfFaceName, fontFace_.c_str(), LF_FACESIZE);
-    CHOOSEFONTW cf{};
-    cf.lStructSize = sizeof cf;
-    cf.hwndOwner = ownerWindow();
-    cf.lpLogFont = &lf;
-    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontW(&cf)) return;
-    setResultFont(cf.iPointSize, lf.lfFaceName);  // tenths of a point
+    int tenths = 0;
+    if (!chooseListFont(ownerWindow(), lf, tenths)) return;
+    setResultFont(tenths, lf.lfFaceName);
 }
 
 void LXView::setResultFont(int tenthsOfPoint, const std::wstring& face) {
