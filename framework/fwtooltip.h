@@ -40,6 +40,7 @@ public:
 
 private:
     static LRESULT relayMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data);
+    static LRESULT ownerNotify(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data);
     TTTOOLINFOW toolFor(HWND control) const;
     bool quiet(HWND control) const { return suspended_ || control == pressed_; }
     // Gives the control's tool its text, or an empty one while it is quiet.

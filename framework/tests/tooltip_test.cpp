@@ -5,7 +5,10 @@
 #include "fwtooltip.h"
 #include "fwwindow.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +154,118 @@ TEST(ToolTip, QuietControlsKeepTheirTextsButShowNone) {
     tips.resume();
     EXPECT_EQ(shown(a), L"New tip of A");
     EXPECT_EQ(shown(b), L"Tip of B");
+    tips.destroy();
+    owner.destroy();
+}
+
+// The columns of a bitmap's pixels (32-bit, top-down) that hold ink: a pixel darker than
+// mid-grey, between rows top and bottom and columns left and right.
+int inkColumns(const std::vector<DWORD>& pixels, int width, int left, int right, int top, int bottom) {
+    int columns = 0;
+    for (int x = left; x < right; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y) {
+            const DWORD c = pixels[static_cast<size_t>(y) * width + x];
+            ink = ((c >> 16) & 0xFF) < 128 && ((c >> 8) & 0xFF) < 128 && (c & 0xFF) < 128;
+        }
+        columns += ink;
+    }
+    return columns;
+}
+
+// A window's pixels as the screen shows them, 32-bit top-down, with the window's size.
+std::vector<DWORD> screenPixels(const RECT& r) {
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    memcpy(pixels.data(), bits, pixels.size() * sizeof(DWORD));
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// A shown tip holds all of its text: as many columns of ink as the text drawn unclipped in the
+// tip's font on white (the last letter of "advanced" was cut to a "c" under Wine).
+TEST(ToolTip, ShownTextIsWhole) {
+    const wchar_t text[] = L"Choose how to search: standard, browse or advanced";
+    FwWindow owner;
+    FwCreateParams p;
+    p.className = L"FwToolTipWholeOwner";
+    p.style = WS_POPUP | WS_VISIBLE;
+    p.x = 100;
+    p.y = 100;
+    p.width = 300;
+    p.height = 100;
+    ASSERT_TRUE(owner.create(p));
+    HWND button = CreateWindowExW(0, L"BUTTON", L"A", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, owner.hwnd(), nullptr,
+                                  nullptr, nullptr);
+    SetForegroundWindow(owner.hwnd());
+    FwToolTip tips;
+    ASSERT_TRUE(tips.create(owner.hwnd()));
+    ASSERT_TRUE(tips.setText(button, text));
+    // The pointer rests on the button until the tip comes up (its delay, then its painting).
+    SetCursorPos(140, 110);
+    SendMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(40, 10));
+    for (int i = 0; i < 500 && !IsWindowVisible(tips.hwnd()); ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
+    }
+    ASSERT_TRUE(IsWindowVisible(tips.hwnd()));
+    UpdateWindow(tips.hwnd());
+    GdiFlush();
+
+    // The oracle: the text in the tip's font on a white bitmap wide enough for it.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    const int width = 600, height = 40;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(memory, dib);
+    HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(SendMessageW(tips.hwnd(), WM_GETFONT, 0, 0)));
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(memory, RGB(0, 0, 0));
+    SetBkMode(memory, TRANSPARENT);
+    RECT at{10, 5, width, height};
+    DrawTextW(memory, text, -1, &at, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+    GdiFlush();
+    std::vector<DWORD> drawn(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height);
+    const int expected = inkColumns(drawn, width, 0, width, 0, height);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    // The tip on the screen, inside its one-pixel border.
+    RECT tip{};
+    GetWindowRect(tips.hwnd(), &tip);
+    const std::vector<DWORD> shown = screenPixels(tip);
+    const int tipWidth = tip.right - tip.left, tipHeight = tip.bottom - tip.top;
+    EXPECT_GT(expected, 100);
+    EXPECT_GE(inkColumns(shown, tipWidth, 1, tipWidth - 1, 1, tipHeight - 1), expected)
+        << "tip " << tipWidth << "x" << tipHeight;
     tips.destroy();
     owner.destroy();
 }
