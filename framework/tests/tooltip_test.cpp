@@ -1,6 +1,7 @@
 // The tooltip control over a window's controls: texts added, changed and removed, a
 // control's own subclassers untouched by the tooltip's relaying, and quiet controls (pressed,
 // or all of them while a menu is open) that keep their texts but show none.
+#include "fwsection.h"
 #include "fwsubclass.h"
 #include "fwtooltip.h"
 #include "fwwindow.h"
@@ -173,28 +174,27 @@ int inkColumns(const std::vector<DWORD>& pixels, int width, int left, int right,
     return columns;
 }
 
-// A window's pixels as the screen shows them, 32-bit top-down, with the window's size.
-std::vector<DWORD> screenPixels(const RECT& r) {
+// The pixels of a rectangle of `source` (32-bit, top-down), or of what `draw` puts on a white
+// section of that size when `source` is null.
+template <typename Draw>
+std::vector<DWORD> pixelsOf(HDC source, const RECT& r, Draw draw) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    HDC memory = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    HBITMAP section = fwCreateSection(nullptr, width, height, &bits);
+    HGDIOBJ old = SelectObject(memory, section);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (source)
+        BitBlt(memory, 0, 0, width, height, source, r.left, r.top, SRCCOPY);
+    else
+        draw(memory);
     GdiFlush();
     memcpy(pixels.data(), bits, pixels.size() * sizeof(DWORD));
     SelectObject(memory, old);
-    DeleteObject(dib);
+    DeleteObject(section);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return pixels;
 }
 
@@ -229,39 +229,24 @@ TEST(ToolTip, ShownTextIsWhole) {
     UpdateWindow(tips.hwnd());
     GdiFlush();
 
-    // The oracle: the text in the tip's font on a white bitmap wide enough for it.
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    // The oracle: the text in the tip's font on a white section wide enough for it.
     const int width = 600, height = 40;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = SelectObject(memory, dib);
-    HGDIOBJ oldFont = SelectObject(memory, reinterpret_cast<HFONT>(SendMessageW(tips.hwnd(), WM_GETFONT, 0, 0)));
-    RECT all{0, 0, width, height};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(memory, RGB(0, 0, 0));
-    SetBkMode(memory, TRANSPARENT);
-    RECT at{10, 5, width, height};
-    DrawTextW(memory, text, -1, &at, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
-    GdiFlush();
-    std::vector<DWORD> drawn(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + width * height);
+    const std::vector<DWORD> drawn = pixelsOf(nullptr, RECT{0, 0, width, height}, [&](HDC dc) {
+        HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tips.hwnd(), WM_GETFONT, 0, 0)));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        RECT at{10, 5, width, height};
+        DrawTextW(dc, text, -1, &at, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+        SelectObject(dc, oldFont);
+    });
     const int expected = inkColumns(drawn, width, 0, width, 0, height);
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
 
     // The tip on the screen, inside its one-pixel border.
     RECT tip{};
     GetWindowRect(tips.hwnd(), &tip);
-    const std::vector<DWORD> shown = screenPixels(tip);
+    HDC screen = GetDC(nullptr);
+    const std::vector<DWORD> shown = pixelsOf(screen, tip, [](HDC) {});
+    ReleaseDC(nullptr, screen);
     const int tipWidth = tip.right - tip.left, tipHeight = tip.bottom - tip.top;
     EXPECT_GT(expected, 100);
     EXPECT_GE(inkColumns(shown, tipWidth, 1, tipWidth - 1, 1, tipHeight - 1), expected)
