@@ -328,23 +328,39 @@ int phaseBeside() {
 }
 
 // fontsample: View > Font shows the chosen font's sample: the dialog's sample rectangle holds
-// dark text pixels; Cancel closes the dialog.
+// text pixels; Cancel closes the dialog.
 int phaseFontSample() {
     HWND dialog = openDialog(kFont, kFontSampleGroup);
     check(dialog != nullptr, L"the font dialog opens");
     if (!dialog) return failures;
     RECT sample{};
     GetWindowRect(GetDlgItem(dialog, kFontSample), &sample);
+    // Inside the sample's frame: pixels clearly darker than the background (its top left
+    // corner), whatever font and size the dialog starts with.
+    InflateRect(&sample, -3, -3);
+    const auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
     int dark = 0;
     waitFor([&] {
         sync(dialog);
         ScreenPixels pixels(sample);
+        if (pixels.pixels.empty()) return false;
+        const int background = brightness(pixels.at(0, 0));
         dark = 0;
-        for (COLORREF c : pixels.pixels) dark += GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+        for (COLORREF c : pixels.pixels) dark += brightness(c) + 150 < background;
         return dark >= 20;
     }, 5000);
-    check(dark >= 20, L"the sample shows text: " + std::to_wstring(dark) + L" dark pixels in " +
+    check(dark >= 20, L"the sample shows text: " + std::to_wstring(dark) + L" pixels darker than its background in " +
                           std::to_wstring(sample.right - sample.left) + L"x" + std::to_wstring(sample.bottom - sample.top));
+    if (dark < 20) {
+        // What the dialog showed, beside the driver, for the failure's report.
+        RECT whole{};
+        GetWindowRect(dialog, &whole);
+        wchar_t path[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring file = path;
+        file = file.substr(0, file.find_last_of(L"\\/") + 1) + L"font-dialog.bmp";
+        ScreenPixels(whole).save(file);
+    }
     click(dialog, IDCANCEL);
     check(waitGone(dialog), L"Cancel closes it");
     return failures;
