@@ -6,6 +6,8 @@
 namespace {
 // Long texts wrap at this width, in pixels.
 constexpr int kMaxTipWidth = 300;
+// Room right of the text, in pixels, beside the control's own margin.
+constexpr int kRightMargin = 2;
 }  // namespace
 
 // The mouse messages of a control with a tip go to the tooltip as they arrive. The common
@@ -34,6 +36,21 @@ LRESULT FwToolTip::relayMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp, void*
     return fwDefSubclassProc(window, msg, wp, lp);
 }
 
+// The tooltip sizes itself to its text as measured, but Wine draws some texts a few pixels wider
+// than it measures them, and the text's own clipping then cut the last letter ("advancec"):
+// the text is drawn unclipped, into the margin right of it.
+LRESULT FwToolTip::ownerNotify(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data) {
+    if (msg == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lp);
+        if (header->hwndFrom == static_cast<FwToolTip*>(data)->hwnd_ && header->code == NM_CUSTOMDRAW) {
+            auto* draw = reinterpret_cast<NMTTCUSTOMDRAW*>(lp);
+            if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) draw->uDrawFlags |= DT_NOCLIP;
+            return CDRF_DODEFAULT;
+        }
+    }
+    return fwDefSubclassProc(window, msg, wp, lp);
+}
+
 FwToolTip::~FwToolTip() { destroy(); }
 
 bool FwToolTip::create(HWND owner) {
@@ -46,16 +63,21 @@ bool FwToolTip::create(HWND owner) {
     if (!hwnd_) return false;
     owner_ = owner;
     SendMessageW(hwnd_, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+    RECT margin{0, 0, kRightMargin, 0};
+    SendMessageW(hwnd_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    fwAddSubclass(owner, &FwToolTip::ownerNotify, this);
     return true;
 }
 
 void FwToolTip::destroy() {
     for (const auto& t : texts_) fwRemoveSubclass(t.first, &FwToolTip::relayMouse, this);
+    if (owner_) fwRemoveSubclass(owner_, &FwToolTip::ownerNotify, this);
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
     owner_ = nullptr;
     texts_.clear();
     pressed_ = nullptr;
+    typed_ = false;
     suspended_ = false;
 }
 
@@ -115,18 +137,29 @@ void FwToolTip::pressed(HWND control) {
     if (!hwnd_) return;
     if (pressed_ != control) released();
     pressed_ = control;
+    typed_ = false;
     SendMessageW(hwnd_, TTM_POP, 0, 0);
     showText(control);
+}
+
+void FwToolTip::typedInto(HWND control) {
+    if (pressed_ == control && typed_) return;
+    pressed(control);
+    typed_ = true;
+    GetCursorPos(&typedAt_);
 }
 
 void FwToolTip::released() {
     HWND was = pressed_;
     pressed_ = nullptr;
+    typed_ = false;
     if (was) showText(was);
 }
 
 void FwToolTip::pointerOver(HWND window) {
-    if (pressed_ && window != pressed_) released();
+    POINT at{};
+    const bool moved = typed_ && GetCursorPos(&at) && (at.x != typedAt_.x || at.y != typedAt_.y);
+    if (pressed_ && (window != pressed_ || moved)) released();
 }
 
 void FwToolTip::suspend() {

@@ -30,6 +30,9 @@ public:
     // released(), or until the pointer moves over another window of the owner.
     void pressed(HWND control);
     void released();
+    // A key typed into the control: it is quiet (a tip that came up while the pointer rested
+    // there would cover what the user looks at) until the pointer moves.
+    void typedInto(HWND control);
     void pointerOver(HWND window);
     // Every control is quiet from suspend() until resume() (while a menu is open).
     void suspend();
@@ -37,6 +40,7 @@ public:
 
 private:
     static LRESULT relayMouse(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data);
+    static LRESULT ownerNotify(HWND window, UINT msg, WPARAM wp, LPARAM lp, void* data);
     TTTOOLINFOW toolFor(HWND control) const;
     bool quiet(HWND control) const { return suspended_ || control == pressed_; }
     // Gives the control's tool its text, or an empty one while it is quiet.
@@ -45,5 +49,7 @@ private:
     HWND owner_ = nullptr;
     std::map<HWND, std::wstring> texts_;  // each control's text, kept while it is quiet
     HWND pressed_ = nullptr;              // the control a held mouse button was pressed on
+    bool typed_ = false;                  // pressed_ was typed into, the pointer then at typedAt_
+    POINT typedAt_{};
     bool suspended_ = false;
 };

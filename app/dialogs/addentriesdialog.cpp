@@ -50,15 +50,14 @@ bool CAddEntriesDialog::onInitDialog() {
         setControlText(hwnd_, kAddFirstLabel, languageDisplayName(language1_, 0));
         setControlText(hwnd_, kAddSecondLabel, languageDisplayName(language2_, 0));
         fillPartsOfSpeech(kAddSecondPartOfSpeech, language2_, language1_);
-        // Both sides open on the same part of speech: the first of the first list's that the
-        // second list has too.
+        // Both sides open on the same part of speech where they share one: the first of the
+        // first list's that the second list has by the same name.
         HWND first = GetDlgItem(hwnd_, kAddFirstPartOfSpeech), second = GetDlgItem(hwnd_, kAddSecondPartOfSpeech);
         const int count = static_cast<int>(SendMessageW(first, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            if (!selectComboCode(second, SendMessageW(first, CB_GETITEMDATA, i, 0))) continue;
-            SendMessageW(first, CB_SETCURSEL, i, 0);
-            break;
-        }
+        int shared = 0;
+        while (shared < count && findComboText(second, comboEntryText(first, shared)) < 0) ++shared;
+        SendMessageW(first, CB_SETCURSEL, shared < count ? shared : 0, 0);
+        matchSecondPartOfSpeech();
         if (SendMessageW(second, CB_GETCURSEL, 0, 0) == CB_ERR) SendMessageW(second, CB_SETCURSEL, 0, 0);
     }
     SetWindowTextW(hwnd_, loadLocalizedString(kTitleString).c_str());
@@ -117,7 +116,11 @@ bool CAddEntriesDialog::onCommand(int id, int code, HWND control) {
     return FwDialog::onCommand(id, code, control);
 }
 
-void CAddEntriesDialog::matchSecondPartOfSpeech() {
+bool CAddEntriesDialog::matchSecondPartOfSpeech() {
+    // Only the same name: "neut" of one side says nothing about which noun of the other.
     HWND first = GetDlgItem(hwnd_, kAddFirstPartOfSpeech), second = GetDlgItem(hwnd_, kAddSecondPartOfSpeech);
-    selectComboCode(second, selectedComboCode(first));
+    const int at = findComboText(second, selectedComboText(first));
+    if (at < 0) return false;
+    SendMessageW(second, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    return true;
 }

@@ -42,8 +42,8 @@ protected:
 
 private:
     void fillPartsOfSpeech(int comboId, int language, int otherLanguage);
-    // The second list on the part of speech the first shows, when it has it.
-    void matchSecondPartOfSpeech();
+    // Selects the first list's part of speech in the second list, when it has that name.
+    bool matchSecondPartOfSpeech();
     // Adds the entry as entered; how the dialog ends.
     INT_PTR add();
     INT_PTR addEntry();

@@ -83,7 +83,7 @@ void CConjugationDialog::refresh() {
     if (chosen) language_ = chosen;
 }
 
-void CConjugationDialog::show() { showModeless(hwnd_, kVerbInput); }
+void CConjugationDialog::show() { showModeless(hwnd_, kVerbInput, placed_); }
 
 void CConjugationDialog::setLanguage(int code) {
     if (!hwnd_) return;

@@ -87,4 +87,5 @@ private:
     LXDataManager* dm_;
     CVerbEdit verb_;
     bool settingVerb_ = false;
+    bool placed_ = false;  // put beside the main window at its first show
 };

@@ -8,8 +8,12 @@
 class LXDataManager;
 
 std::wstring controlText(HWND dialog, int id);
-// A modeless dialog shown, brought forward, with the focus on the control.
-void showModeless(HWND dialog, int focusId);
+// A modeless dialog shown, brought forward, with the focus on the control. The first time
+// (`placed` false; it becomes true) the dialog is first put beside the window the user works in.
+void showModeless(HWND dialog, int focusId, bool& placed);
+// Where a window of that size goes beside `owner` inside the work area: right of it, else left
+// of it, else against the work area's right edge; its top at the owner's, kept inside.
+POINT besideOwner(const RECT& owner, SIZE size, const RECT& workArea);
 void setControlText(HWND dialog, int id, const std::wstring& text);
 void setControlString(HWND dialog, int id, int stringId);  // a localised string
 // Leading and trailing blanks (spaces, tabs, line breaks) removed.
@@ -22,6 +26,9 @@ bool selectComboCode(HWND combo, LPARAM code);
 // The code of the selected entry, or `none`.
 LPARAM selectedComboCode(HWND combo, LPARAM none = -1);
 std::wstring selectedComboText(HWND combo);
+std::wstring comboEntryText(HWND combo, int at);
+// The index of the entry whose text is exactly `text` (letter case included), or -1.
+int findComboText(HWND combo, const std::wstring& text);
 
 // The languages of the installed conjugation modules for which a dictionary is installed,
 // each once, in module order.

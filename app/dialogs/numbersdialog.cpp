@@ -40,7 +40,7 @@ void CNumbersDialog::refresh() {
     if (IsWindowVisible(hwnd_)) SetFocus(GetDlgItem(hwnd_, kNumberInput));
 }
 
-void CNumbersDialog::show() { showModeless(hwnd_, kNumberInput); }
+void CNumbersDialog::show() { showModeless(hwnd_, kNumberInput, placed_); }
 
 void CNumbersDialog::translate() {
     std::wstring input = controlText(hwnd_, kNumberInput), digits;

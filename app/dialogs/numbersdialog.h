@@ -43,4 +43,5 @@ private:
     int language_;
     LXDataManager* dm_;
     CDigitEdit digits_;
+    bool placed_ = false;  // put beside the main window at its first show
 };

@@ -19,7 +19,10 @@
 #include "testing/lxtest_terms.h"
 #include "themeapi.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -139,43 +142,65 @@ TEST(AddEntriesDialog, LabelsAndListsFollowThePair) {
     }
 }
 
-// Over the English-French sample module, both lists offer named parts of speech only and
-// open on the first of them, so no list starts blank.
-TEST(AddEntriesDialog, EnglishFrenchListsOpenOnANamedPartOfSpeech) {
+// Over sample dictionaries, both lists offer clean named parts of speech only (no mark twice
+// in a name) and open on the first of them that both share; the second follows a change of
+// the first only to the same name and otherwise stays where it was.
+TEST(AddEntriesDialog, SampleListsAreCleanAndFollowByName) {
     testApp();
-    std::string dictionary;
-    if (!lx_findSample(LXSampleDictionary, "english-french.lxd", dictionary)) return;
-    std::unique_ptr<LXDataManager> dm(LXDataManager::create());
-    lxstring p;
-    toEngineString(std::wstring(dictionary.begin(), dictionary.end()), p);
-    ASSERT_EQ(dm->addDictionaryModule(p), 0);
-    CAddEntriesDialog dialog(LXFrench, LXEnglish, 10, dm.get(), L"");
-    ASSERT_TRUE(dialog.createModeless(nullptr));
-    for (int id : {kAddFirstPartOfSpeech, kAddSecondPartOfSpeech}) {
-        HWND combo = GetDlgItem(dialog.hwnd(), id);
-        const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-        ASSERT_GT(count, 0) << id;
-        for (LRESULT i = 0; i < count; ++i)
-            EXPECT_GT(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0), 0) << id << ": item " << i;
+    const struct {
+        const char* dictionary;
+        LXLanguage language1, language2;
+        const wchar_t* opening;
+    } cases[] = {{"english-french", LXEnglish, LXFrench, L"n"},
+                 {"english-german", LXEnglish, LXGerman, L"adj"},
+                 {"french-german", LXFrench, LXGerman, L"adj"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        std::vector<std::string> paths;
+        if (!lx_findSampleModules(c.dictionary, paths)) return;
+        std::unique_ptr<LXDataManager> dm(LXDataManager::create());
+        for (const std::string& path : paths) {
+            lxstring p;
+            toEngineString(std::wstring(path.begin(), path.end()), p);
+            ASSERT_EQ(dm->addDictionaryModule(p), 0) << path;
+        }
+        CAddEntriesDialog dialog(c.language2, c.language1, 10, dm.get(), L"");
+        ASSERT_TRUE(dialog.createModeless(nullptr));
+        HWND first = GetDlgItem(dialog.hwnd(), kAddFirstPartOfSpeech), second = GetDlgItem(dialog.hwnd(), kAddSecondPartOfSpeech);
+        for (HWND combo : {first, second}) {
+            const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+            ASSERT_GT(count, 0);
+            for (int i = 0; i < count; ++i) {
+                const std::wstring name = comboEntryText(combo, i);
+                EXPECT_FALSE(name.empty()) << "item " << i;
+                std::vector<std::wstring> marks;
+                for (size_t at = 0; at <= name.size();) {
+                    size_t comma = name.find(L", ", at);
+                    if (comma == std::wstring::npos) comma = name.size();
+                    const std::wstring mark = name.substr(at, comma - at);
+                    EXPECT_EQ(std::count(marks.begin(), marks.end(), mark), 0)
+                        << std::string(name.begin(), name.end());
+                    marks.push_back(mark);
+                    at = comma + 2;
+                }
+            }
+        }
+        EXPECT_EQ(selectedComboText(first), c.opening);
+        EXPECT_EQ(selectedComboText(second), c.opening);
+        // Every choice of the first list: the same name on the other side, or no change there.
+        const int count = static_cast<int>(SendMessageW(first, CB_GETCOUNT, 0, 0));
+        int followed = 0, kept = 0;
+        for (int i = count - 1; i >= 0; --i) {
+            const std::wstring name = comboEntryText(first, i), before = selectedComboText(second);
+            SendMessageW(first, CB_SETCURSEL, i, 0);
+            SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(kAddFirstPartOfSpeech, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(first));
+            const bool shared = findComboText(second, name) >= 0;
+            EXPECT_EQ(selectedComboText(second), shared ? name : before) << std::string(name.begin(), name.end());
+            (shared ? followed : kept) += 1;
+        }
+        EXPECT_GT(followed, 1);
     }
-    // Both sides open on the same part of speech (the noun, first of the English list), and
-    // the second follows a change of the first when it has that part of speech.
-    HWND first = GetDlgItem(dialog.hwnd(), kAddFirstPartOfSpeech), second = GetDlgItem(dialog.hwnd(), kAddSecondPartOfSpeech);
-    EXPECT_EQ(selectedComboText(first), L"n");
-    EXPECT_EQ(selectedComboCode(second), selectedComboCode(first));
-    const int count = static_cast<int>(SendMessageW(first, CB_GETCOUNT, 0, 0));
-    bool followed = false;
-    for (int i = count - 1; i > 0 && !followed; --i) {
-        const LPARAM code = SendMessageW(first, CB_GETITEMDATA, i, 0);
-        const LPARAM before = selectedComboCode(second);
-        if (!selectComboCode(second, code)) continue;
-        selectComboCode(second, before);
-        SendMessageW(first, CB_SETCURSEL, i, 0);
-        SendMessageW(dialog.hwnd(), WM_COMMAND, MAKEWPARAM(kAddFirstPartOfSpeech, CBN_SELCHANGE), reinterpret_cast<LPARAM>(first));
-        EXPECT_EQ(selectedComboCode(second), code);
-        followed = true;
-    }
-    EXPECT_TRUE(followed) << "no other part of speech in both lists";
 }
 
 // The conjugation dialog over the French conjugation module and the English-French

@@ -19,7 +19,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$here/scripts/wine-test.sh"
 wine_test_begin "$art" new "$@"
 
-modules=(english-french.lxd english-spanish.lxd english-italian.lxd english-portuguese.lxd fr.lxc it.lxc es.lxc pt.lxc)
+modules=(english-french.lxd english-spanish.lxd english-italian.lxd english-portuguese.lxd fr.lxc it.lxc es.lxc pt.lxc en.lxc)
 require_sample_modules "$samples" "${4:-0}" "the dialog checks are" "${modules[@]}"
 
 T="${T:-300}"
@@ -79,11 +79,14 @@ driver fresh "$(win "$run")\\wordmere_driver.exe" "$(win "$browsed")"
 
 echo "== start (English)"
 driver start "$exe" en -
+echo "== conjugation and numbers beside the main window, Esc; the font dialog's sample"
+driver beside
+driver fontsample
 driver size 760 560
 
 echo "== tooltips and menus (English)"
 driver tips "1001=Type a word to look up; the list keeps your earlier searches" "1003=Look up the word" \
-  "1009=Conjugate the selected verb"
+  "1009=Conjugate the selected verb" "1005=Choose how to search: standard or advanced"
 driver prompts "11500=Add your own entries to the dictionary" "11490=Conjugate the selected verb"
 driver menubar "$(win "$run/menubar-en.txt")"
 shot frame-en
@@ -93,6 +96,7 @@ shot mode-menu-en
 driver closemenu
 driver tipmenu 1007
 driver tippress 1003
+driver tiptyping
 driver mode 3 ""
 driver tipmenu 1011
 driver mode 1 ""
@@ -137,7 +141,7 @@ expect_reg "Hotkey" "F4"
 expect_reg "Hotkey Disabled" "0x1"
 echo "== tooltips and menus (French)"
 driver tips "1001=Tapez un mot à rechercher ; la liste garde vos recherches précédentes" "1003=Rechercher le mot" \
-  "1009=Conjuguer le verbe sélectionné"
+  "1009=Conjuguer le verbe sélectionné" "1005=Choisir le mode de recherche : standard ou avancé"
 driver prompts "11500=Ajouter vos propres entrées au dictionnaire" "11490=Conjuguer le verbe sélectionné"
 driver menubar "$(win "$run/menubar-fr.txt")"
 shot frame-fr

@@ -5,6 +5,7 @@
 // runs them in order (with screenshots between them).
 #include "driver_dialogs.h"
 #include "driver_check.h"
+#include "driver_pixels.h"
 #include "driver_time.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -14,7 +15,9 @@
 
 namespace {
 const int kViewId = 0xE900;
-enum Command { kBetaUpdates = 401, kConjugate = 11490, kAddEntry = 11500, kNumbers = 11530, kWebExamples = 11550, kPreferences = 11560 };
+// The common font dialog's "Sample" group box and the sample's place inside it.
+enum FontDialogControl { kFontSampleGroup = 1073, kFontSample = 1092 };
+enum Command { kFont = 11480, kBetaUpdates = 401, kConjugate = 11490, kAddEntry = 11500, kNumbers = 11530, kWebExamples = 11550, kPreferences = 11560 };
 
 HWND frameWindow() { return FindWindowW(L"WordmereFrame", L"Wordmere"); }
 
@@ -271,6 +274,103 @@ int phaseConjugateClose() {
     HWND again = openDialog(kConjugate, 1401);
     check(again == dialog, L"opening again shows the same window");
     if (again) send(again, WM_CLOSE, 0, 0);
+    return failures;
+}
+
+// beside: the conjugation and numbers windows, opened the first time, stand beside the main
+// window (not over it), whole on the work area, their tops at the frame's when there is room;
+// Esc closes each whatever control has the focus, Go included; the English tenses are
+// capitalised as the other languages' are.
+int phaseBeside() {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        int command, control;
+        std::vector<int> focus;
+    } dialogs[] = {{kConjugate, 1401, {1401, 1402, 1405, IDOK, 1403}}, {kNumbers, 1101, {1101, 1103, 1102}}};
+    for (const auto& d : dialogs) {
+        const std::wstring which = L"dialog " + std::to_wstring(d.control);
+        HWND dialog = openDialog(d.command, d.control);
+        check(dialog != nullptr, which + L" opens");
+        if (!dialog) continue;
+        RECT f{}, r{}, overlap{};
+        GetWindowRect(frame, &f);
+        GetWindowRect(dialog, &r);
+        const std::wstring where = L" (frame " + std::to_wstring(f.left) + L"," + std::to_wstring(f.top) + L"-" +
+                                   std::to_wstring(f.right) + L"," + std::to_wstring(f.bottom) + L", dialog " +
+                                   std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"-" +
+                                   std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) + L")";
+        check(!IntersectRect(&overlap, &f, &r), which + L" opens beside the main window" + where);
+        check(r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom,
+              which + L" is whole on the screen" + where);
+        check(r.top == f.top, which + L" has its top at the main window's" + where);
+        for (int id : d.focus) {
+            if (!IsWindowVisible(dialog)) PostMessageW(frame, WM_COMMAND, d.command, 0);
+            check(waitFor([&] { return IsWindowVisible(dialog) != 0; }), which + L" shown again");
+            HWND control = GetDlgItem(dialog, id);
+            // The focus goes to the control as a click or Tab would give it.
+            send(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+            postKey(control, VK_ESCAPE);
+            check(waitGone(dialog, 5000) && IsWindow(dialog),
+                  which + L": Esc with the focus on control " + std::to_wstring(id) + L" closes it");
+        }
+    }
+    HWND dialog = openDialog(kConjugate, 1401);
+    if (!dialog) return failures;
+    check(chooseEntry(dialog, 1402, L"English"), L"English conjugates");
+    setText(dialog, 1401, L"go");
+    push(dialog, IDOK);
+    HWND tenses = GetDlgItem(dialog, 1405);
+    std::wstring names;
+    const LRESULT count = send(tenses, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const std::wstring name = comboEntry(tenses, static_cast<int>(i));
+        names += (i ? L", " : L"") + name;
+        check(!name.empty() && IsCharUpperW(name[0]), L"the English tense " + name + L" begins with a capital");
+    }
+    check(names.find(L"Present, ") != std::wstring::npos || names.find(L"Present") == 0, L"English tenses: " + names);
+    send(dialog, WM_CLOSE, 0, 0);
+    return failures;
+}
+
+// fontsample: View > Font shows the chosen font's sample: the dialog's sample rectangle holds
+// text pixels; Cancel closes the dialog.
+int phaseFontSample() {
+    HWND dialog = openDialog(kFont, kFontSampleGroup);
+    check(dialog != nullptr, L"the font dialog opens");
+    if (!dialog) return failures;
+    RECT sample{};
+    GetWindowRect(GetDlgItem(dialog, kFontSample), &sample);
+    // Inside the sample's frame: pixels clearly darker than the background (its top left
+    // corner), whatever font and size the dialog starts with.
+    InflateRect(&sample, -3, -3);
+    const auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    int dark = 0;
+    waitFor([&] {
+        sync(dialog);
+        ScreenPixels pixels(sample);
+        if (pixels.pixels.empty()) return false;
+        const int background = brightness(pixels.at(0, 0));
+        dark = 0;
+        for (COLORREF c : pixels.pixels) dark += brightness(c) + 150 < background;
+        return dark >= 20;
+    }, 5000);
+    check(dark >= 20, L"the sample shows text: " + std::to_wstring(dark) + L" pixels darker than its background in " +
+                          std::to_wstring(sample.right - sample.left) + L"x" + std::to_wstring(sample.bottom - sample.top));
+    if (dark < 20) {
+        // What the dialog showed, beside the driver, for the failure's report.
+        RECT whole{};
+        GetWindowRect(dialog, &whole);
+        wchar_t path[MAX_PATH] = L"";
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring file = path;
+        file = file.substr(0, file.find_last_of(L"\\/") + 1) + L"font-dialog.bmp";
+        ScreenPixels(whole).save(file);
+    }
+    click(dialog, IDCANCEL);
+    check(waitGone(dialog), L"Cancel closes it");
     return failures;
 }
 
@@ -661,6 +761,37 @@ int phaseTipPress(int id) {
     return failures;
 }
 
+// tiptyping: with the pointer resting on the search box, no tooltip comes up while the user
+// types there; once the pointer has been elsewhere and rests on the box again, its tip shows.
+int phaseTipTyping() {
+    HWND frame = frameWindow(), view = viewWindow();
+    if (!frame || !view) return check(false, L"main window found"), failures;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(frame, &pid);
+    SetForegroundWindow(frame);
+    HWND combo = GetDlgItem(view, 1001);
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    if (!edit) return check(false, L"the search box's edit found"), failures;
+    pointerOffControls(frame);
+    movePointer(centreOf(edit));
+    const DWORD watch = 3 * tipDelay(pid) + 500;
+    std::wstring came;
+    bool none = true;
+    // A key at once (before the tip's delay ends), then one every tenth of the watch.
+    for (int i = 0; i < 10 && none; ++i) {
+        PostMessageW(edit, WM_KEYDOWN, 'A', 1);
+        PostMessageW(edit, WM_CHAR, L'a' + i, 1);
+        PostMessageW(edit, WM_KEYUP, 'A', 0xC0000001);
+        none = noTipFor(pid, watch / 10, came);
+    }
+    check(none, L"no tooltip comes up over the search box while typing" + came);
+    pointerOffControls(frame);
+    check(restUntilTip(pid, edit), L"its tooltip shows again when the pointer comes back and rests");
+    pointerOffControls(frame);
+    send(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    return failures;
+}
+
 // prompts COMMAND=TEXT...: the status-bar prompt of each highlighted menu command.
 int phasePrompts(int argc, wchar_t** argv) {
     HWND frame = frameWindow();
@@ -762,6 +893,8 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"addentry" && argc > 4) return phaseAddEntry(argv[2], argv[3], argv[4]);
     if (phase == L"conjugate" && argc > 5) return phaseConjugate(argv[2], argv[3], argv[4], argv[5]);
     if (phase == L"conjugateclose") return phaseConjugateClose();
+    if (phase == L"beside") return phaseBeside();
+    if (phase == L"fontsample") return phaseFontSample();
     if (phase == L"numbers" && argc > 3) return phaseNumbers(argv[2], argv[3]);
     if (phase == L"web" && argc > 6) return phaseWeb(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (phase == L"browser" && argc > 3) return phaseBrowser(argv[2], argv[3]);
@@ -773,6 +906,7 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"prompts") return phasePrompts(argc - 2, argv + 2);
     if (phase == L"tipmenu" && argc > 2) return phaseTipMenu(_wtoi(argv[2]), argc > 3 && std::wstring(argv[3]) == L"open");
     if (phase == L"tippress" && argc > 2) return phaseTipPress(_wtoi(argv[2]));
+    if (phase == L"tiptyping") return phaseTipTyping();
     if (phase == L"menubar" && argc > 2) return phaseMenuBar(argv[2]);
     if (phase == L"show" && argc > 3) return phaseShow(_wtoi(argv[2]), _wtoi(argv[3]));
     if (phase == L"dismiss" && argc > 2) return phaseDismiss(_wtoi(argv[2]));

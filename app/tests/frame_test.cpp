@@ -61,6 +61,53 @@ TEST(FrameMenu, EveryLanguageHasTheSameCommands) {
     DestroyMenu(en);
 }
 
+// The letter after the first single "&" of a menu text, lower-cased; 0 when there is none.
+wchar_t mnemonicOf(const std::wstring& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != L'&') continue;
+        if (text[i + 1] == L'&') {
+            ++i;
+            continue;
+        }
+        return static_cast<wchar_t>(reinterpret_cast<uintptr_t>(CharLowerW(reinterpret_cast<LPWSTR>(
+            static_cast<uintptr_t>(text[i + 1])))));
+    }
+    return 0;
+}
+
+// The items of one menu that share a mnemonic with an item before them, as "first | second",
+// and those of its sub-menus after them.
+std::vector<std::wstring> sharedMnemonics(HMENU m) {
+    std::vector<std::wstring> shared, texts;
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+        wchar_t buf[128] = L"";
+        GetMenuStringW(m, static_cast<UINT>(i), buf, 128, MF_BYPOSITION);
+        std::wstring text = buf;
+        wchar_t key = mnemonicOf(text);
+        for (const std::wstring& before : texts) {
+            if (key && mnemonicOf(before) == key) shared.push_back(before + L" | " + text);
+        }
+        texts.push_back(text);
+        if (HMENU sub = GetSubMenu(m, i)) {
+            std::vector<std::wstring> inner = sharedMnemonics(sub);
+            shared.insert(shared.end(), inner.begin(), inner.end());
+        }
+    }
+    return shared;
+}
+
+// Alt and a letter must lead to one item: no two items of a menu (or of the bar) of any
+// interface language underline the same letter.
+TEST(FrameMenu, NoTwoItemsShareAMnemonic) {
+    for (int id : {IDR_MAINFRAME, IDR_MENU_FRENCH, IDR_MENU_SPANISH, IDR_MENU_GERMAN, IDR_MENU_ITALIAN,
+                   IDR_MENU_PORTUGUESE, IDR_MENU_OTHER}) {
+        HMENU m = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+        ASSERT_TRUE(m) << id;
+        for (const std::wstring& pair : sharedMnemonics(m)) ADD_FAILURE() << id << ": " << std::string(pair.begin(), pair.end());
+        DestroyMenu(m);
+    }
+}
+
 TEST(FrameMenu, ResourceByInterfaceLanguage) {
     struct {
         int language, resource;

@@ -2,6 +2,7 @@
 #include "addentriesdialog.h"
 #include "conjugationdialog.h"
 #include "dialogsupport.h"
+#include "fontdialog.h"
 #include "numbersdialog.h"
 #include "webexamplesdialog.h"
 #include "oletext.h"
@@ -1068,12 +1069,18 @@ void LXView::refreshCaptions() {
 
 // ----- tooltips ------------------------------------------------------------------------------
 
+namespace {
+constexpr int kModeTipWithoutBrowse = 17500;
+}  // namespace
+
 int viewTooltipString(int controlId) {
     static const struct {
         int control, text;
     } tips[] = {{kSearchCombo, 17010}, {kSearchEdit, 17010},   {kGo, 17020},           {kModeButton, 17030},
                 {kLeftLanguage, 17040}, {kRightLanguage, 17040}, {kDictionaryButton, 17050}, {kConjugation, 17060},
                 {kOptionsButton, 17070}, {kWildcardButton, 17080}, {kCancel, 17090},      {kHotKeyLine, 17100}};
+    // Without Browse the mode button's menu offers two modes, and its tip names those.
+    if (controlId == kModeButton && !appOption(kOptBrowseMode)) return kModeTipWithoutBrowse;
     for (const auto& t : tips)
         if (t.control == controlId) return t.text;
     return 0;
@@ -1258,13 +1265,9 @@ void LXView::chooseFont() {
     lf.lfHeight = -MulDiv(fontSize_, GetDeviceCaps(dc, LOGPIXELSY), 720);
     ReleaseDC(hwnd_, dc);
     lstrcpynW(lf.lfFaceName, fontFace_.c_str(), LF_FACESIZE);
-    CHOOSEFONTW cf{};
-    cf.lStructSize = sizeof cf;
-    cf.hwndOwner = ownerWindow();
-    cf.lpLogFont = &lf;
-    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontW(&cf)) return;
-    setResultFont(cf.iPointSize, lf.lfFaceName);  // tenths of a point
+    int tenths = 0;
+    if (!chooseListFont(ownerWindow(), lf, tenths)) return;
+    setResultFont(tenths, lf.lfFaceName);
 }
 
 void LXView::setResultFont(int tenthsOfPoint, const std::wstring& face) {
@@ -1540,6 +1543,8 @@ bool LXView::preTranslateMessage(MSG& msg) {
             tooltips_.released();
         else if (m == WM_MOUSEMOVE)
             tooltips_.pointerOver(msg.hwnd);
+        else if (m == WM_KEYDOWN || m == WM_CHAR)
+            tooltips_.typedInto(msg.hwnd);
     }
     if (msg.message != WM_KEYDOWN || !hwnd_) return false;
     if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;

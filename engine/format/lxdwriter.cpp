@@ -74,8 +74,11 @@ bool LXDWriter::addTerm(const LXTerm &term, std::string &error)
     e.expression = hasBlank(term.getHeadword());
     e.direction = second ? 1 : 0;
 
-    auto posIndex = [&](const lxstring &name, uint32_t code, bool) {
-        return partOfSpeechIndex(name, code, second);
+    // A definition is written in the other language of a bilingual module: its part of
+    // speech is that language's ("fem" of a German translation is not an English one).
+    const bool bilingual = m_language1 != m_language2 && m_language2 != LXSynonyms;
+    auto posIndex = [&](const lxstring &name, uint32_t code, bool isDefinition) {
+        return partOfSpeechIndex(name, code, isDefinition && bilingual ? !second : second);
     };
     if (!putTerm(e.record, term, e.key, posIndex, error)) {
         if (m_posNames.size() >= LXD::kMaxPartsOfSpeech)

@@ -72,7 +72,7 @@ uint32_t freedictPartOfSpeechCode(const std::string &mark)
         m.pop_back();
     static const struct { const char *mark; uint32_t code; } marks[] = {
         {"n", 2},      {"s", 2},        {"noun", 2},         {"masc", 2},         {"fem", 2},
-        {"neut", 2},   {"pl", 2},       {"sg", 2},           {"pn", 2},           {"abbreviation", 2},
+        {"neut", 2},   {"pl", 2},       {"sg", 2},           {"pl only", 2},      {"sg only", 2},           {"pn", 2},           {"abbreviation", 2},
         {"adj", 3},    {"adjt", 3},     {"adjective", 3},    {"adv", 4},          {"ad", 4},
         {"adverb", 4}, {"pron", 5},     {"pronoun", 5},      {"v", 6},            {"vt", 6},
         {"vi", 6},     {"vi)", 6},      {"verb", 6},         {"prep", 7},         {"preposition", 7},

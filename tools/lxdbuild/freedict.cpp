@@ -1,4 +1,5 @@
 #include "freedict.h"
+#include <algorithm>
 
 #include <zlib.h>
 
@@ -194,12 +195,7 @@ bool parseHeadwordTail(const std::string &line, size_t p, FreeDictArticle &a)
     }
     a.pronunciations = prons;
     a.alternatives = alts;
-    a.partOfSpeech.clear();
-    for (size_t i = 0; i < marks.size(); ++i) {
-        if (i)
-            a.partOfSpeech += ", ";
-        a.partOfSpeech += marks[i];
-    }
+    a.partOfSpeech = freedictJoinMarks(marks);
     return true;
 }
 
@@ -272,14 +268,13 @@ FreeDictTranslation parseTranslation(const std::string &labelled)
 {
     FreeDictTranslation t;
     const std::string piece = takeLabels(labelled, t.labels);
+    std::vector<std::string> marks;
     std::string bare;
     for (size_t i = 0; i < piece.size();) {
         if (piece[i] == '<') {
             size_t q = piece.find('>', i + 1);
             if (q != std::string::npos && piece.find('<', i + 1) > q) {
-                std::string mark = trim(piece.substr(i + 1, q - i - 1));
-                if (!mark.empty())
-                    t.mark += (t.mark.empty() ? "" : ", ") + mark;
+                marks.push_back(piece.substr(i + 1, q - i - 1));
                 bare += ' ';
                 i = q + 1;
                 continue;
@@ -288,6 +283,7 @@ FreeDictTranslation parseTranslation(const std::string &labelled)
         bare += piece[i++];
     }
     t.text = squeeze(bare);
+    t.mark = freedictJoinMarks(marks);
     return t;
 }
 
@@ -349,7 +345,7 @@ FreeDictSense parseSense(const std::string &raw)
         shared = shared && m == marks[0] && !m.empty();
     sense.text = tidyPunctuation(squeeze(shared ? bare : rest));
     if (shared)
-        sense.partOfSpeech = marks[0];
+        sense.partOfSpeech = freedictJoinMarks({marks[0]});
     if (sense.text.empty())
         sense.text = squeeze(s);
     sense.translations = splitTranslations(tidyPunctuation(squeeze(s)));
@@ -359,6 +355,55 @@ FreeDictSense parseSense(const std::string &raw)
 }
 
 } // namespace
+
+namespace {
+
+// Where a mark stands in a part-of-speech name: the word class first, then what qualifies
+// it, then number.
+int markRank(const std::string &mark)
+{
+    static const char *const qualifiers[] = {"masc", "fem", "neut", "trans", "intr", "refl", "tr", "pers",
+                                              "rel", "inter", "poss", "dem", "indef"};
+    static const char *const numbers[] = {"sg", "pl", "sg only", "pl only"};
+    for (const char *n : numbers) {
+        if (mark == n)
+            return 2;
+    }
+    for (const char *q : qualifiers) {
+        if (mark == q)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string freedictJoinMarks(const std::vector<std::string> &groups)
+{
+    std::vector<std::string> marks;
+    for (const std::string &group : groups) {
+        for (size_t start = 0; start <= group.size();) {
+            size_t comma = group.find(',', start);
+            if (comma == std::string::npos)
+                comma = group.size();
+            std::string mark = trim(group.substr(start, comma - start));
+            if (!mark.empty() && std::find(marks.begin(), marks.end(), mark) == marks.end())
+                marks.push_back(mark);
+            start = comma + 1;
+        }
+    }
+    // "sg only" says "sg" already.
+    for (const char *only : {"sg", "pl"}) {
+        if (std::find(marks.begin(), marks.end(), std::string(only) + " only") != marks.end())
+            marks.erase(std::remove(marks.begin(), marks.end(), std::string(only)), marks.end());
+    }
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const std::string &a, const std::string &b) { return markRank(a) < markRank(b); });
+    std::string name;
+    for (const std::string &mark : marks)
+        name += (name.empty() ? "" : ", ") + mark;
+    return name;
+}
 
 bool freedictParseArticle(const std::string &text, FreeDictArticle &a)
 {

@@ -40,7 +40,7 @@ typedef std::vector<std::pair<FreeDictNoteKind, std::string>> FreeDictNotes;
 // One translation of a sense line with the marks written after it ("Apfel <masc>").
 struct FreeDictTranslation {
     std::string text;
-    std::string mark;                    // its marks joined with ", "
+    std::string mark;                    // its marks (freedictJoinMarks)
     std::vector<std::string> labels;     // the labels written beside it: [Am.] ...
 };
 
@@ -58,10 +58,16 @@ struct FreeDictArticle {
     std::string headword;
     std::vector<std::string> pronunciations;
     std::vector<std::string> alternatives;  // "(FA /.../)" after the headword
-    std::string partOfSpeech;               // headword marks joined with ", "
+    std::string partOfSpeech;               // headword marks (freedictJoinMarks)
     std::vector<FreeDictSense> senses;
     FreeDictNotes notes;                    // notes before any sense line (none in the samples)
 };
+
+// One part-of-speech name from the "<...>" groups written after a word: each mark once, the
+// word class first, then gender and the verb's or pronoun's kind, then number ("sg only"
+// standing for "sg"), otherwise in the source's order: <fem> <fem, n, sg> gives "n, fem, sg",
+// <v, intr, v, trans> gives "v, intr, trans".
+std::string freedictJoinMarks(const std::vector<std::string> &groups);
 
 // Parses one article's text. False when it has no headword line.
 bool freedictParseArticle(const std::string &text, FreeDictArticle &article);

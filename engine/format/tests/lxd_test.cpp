@@ -362,6 +362,33 @@ TEST_F(LXDTest, TermsReadBackWithHeadwordsFeaturesAndPartsOfSpeech)
     EXPECT_EQ(all[5].getLanguage(), LXFrench);
 }
 
+// A translation's part of speech belongs to the translation's language: a French gender
+// written after the translation of an English word is offered for French, not English, and an
+// English mark after the translation of a French word for English.
+TEST_F(LXDTest, PartsOfSpeechOfTranslationsBelongToTheirLanguage)
+{
+    LXTerm cat = makeTerm(LXEnglish, "cat", {"chat"});
+    cat.getDefinitions()[0].setPartOfSpeechName(u8("masc"));
+    cat.getDefinitions()[0].setPartOfSpeechCode(2);
+    LXTerm dog = makeTerm(LXFrench, "chien", {"dog"}, "n, masc", 2);
+    dog.getDefinitions()[0].setPartOfSpeechName(u8("n"));
+    dog.getDefinitions()[0].setPartOfSpeechCode(2);
+    LXTerm run = makeTerm(LXEnglish, "run", {"courir"}, "v", 6, true);   // the same name on both sides
+    std::string path = build({cat, dog, run}, "translationmarks");
+    LXD d(e.compressor.get(), e.tokenizer.get());
+    ASSERT_TRUE(d.validate(u8(path)));
+    const auto names = [&](LXLanguage language) {
+        LXList<LXPair<lxstring, uint32_t>> pos;
+        d.getPartsOfSpeech(pos, language);
+        std::string all;
+        for (auto it = pos.begin(); !it.isAtEnd(); ++it)
+            all += "[" + text(it->first) + "]";
+        return all;
+    };
+    EXPECT_EQ(names(LXEnglish), "[n][v]");
+    EXPECT_EQ(names(LXFrench), "[masc][n, masc][v]");
+}
+
 TEST_F(LXDTest, StoresTheSearchKeyOfAHeadwordAsOneByte)
 {
     std::string path = build({makeTerm(LXEnglish, "to give up", {"abandonner"})}, "keybyte");

@@ -149,7 +149,7 @@ TEST(FreeDictArticle, ParsesTheShapesFreeDictUses)
     ASSERT_EQ(a.senses[0].translations[2].labels.size(), 1u);
     EXPECT_EQ(a.senses[0].translations[2].labels[0], "techn.");
     ASSERT_TRUE(freedictParseArticle("Verfechter /fɛɾfˈɛçtɜ/ <masc, n, sg>\nstickler <n>\n", a));
-    EXPECT_EQ(a.partOfSpeech, "masc, n, sg");
+    EXPECT_EQ(a.partOfSpeech, "n, masc, sg");
     EXPECT_EQ(a.senses[0].text, "stickler");
     EXPECT_EQ(a.senses[0].partOfSpeech, "n");
 
@@ -177,6 +177,46 @@ TEST(FreeDictArticle, ParsesTheShapesFreeDictUses)
 
     EXPECT_FALSE(freedictParseArticle("", a));
     EXPECT_FALSE(freedictParseArticle("\n\n  \n", a));
+}
+
+// The marks after a word make one clean part-of-speech name: each mark once, the word class
+// first, then gender or kind, then number; a name the sources write in different ways comes
+// out the same.
+TEST(FreeDictMarks, JoinedOnceInOneOrder)
+{
+    const struct {
+        std::vector<std::string> groups;
+        const char *name;
+    } cases[] = {
+        {{"adj"}, "adj"},
+        {{"adj, adj"}, "adj"},
+        {{"fem"}, "fem"},
+        {{"fem", "fem, n, sg"}, "n, fem, sg"},
+        {{"neut, n, sg"}, "n, neut, sg"},
+        {{"masc, fem, n, sg"}, "n, masc, fem, sg"},
+        {{"v, v, trans"}, "v, trans"},
+        {{"v, intr, v, trans"}, "v, intr, trans"},
+        {{"v, trans, v, intr"}, "v, trans, intr"},
+        {{"neut, sg, sg only"}, "neut, sg only"},
+        {{"pl, pl only, n"}, "n, pl only"},
+        {{"pron, pers, pl"}, "pron, pers, pl"},
+        {{"s", "vt"}, "s, vt"},
+        {{"adv, adj"}, "adv, adj"},
+        {{" n ", "", " , "}, "n"},
+        {{}, ""},
+    };
+    for (const auto &c : cases) {
+        std::string all;
+        for (const std::string &g : c.groups)
+            all += "<" + g + ">";
+        EXPECT_EQ(freedictJoinMarks(c.groups), c.name) << all;
+    }
+    // Through a whole article: headword marks and a translation's.
+    FreeDictArticle a;
+    ASSERT_TRUE(freedictParseArticle("Tisch /t/ <masc> <masc, n, sg>\ntable <n> <n>, desk <n>\n", a));
+    EXPECT_EQ(a.partOfSpeech, "n, masc, sg");
+    ASSERT_EQ(a.senses[0].translations.size(), 2u);
+    EXPECT_EQ(a.senses[0].translations[0].mark, "n");
 }
 
 TEST(FreeDictDatabase, ReportsFileAndLineOfBadInput)

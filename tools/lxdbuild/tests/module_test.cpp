@@ -718,7 +718,7 @@ TEST(BuilderMarks, PartOfSpeechCodes)
         {"", 1},         {"v", 6},        {"vt", 6},     {"v, trans", 6}, {"n", 2},
         {"n, masc", 2},  {"masc, n, sg", 2}, {"adj", 3}, {"adv", 4},      {"demonstrativePronoun", 5},
         {"prep", 7},     {"conj", 9},     {"int", 10},   {"num", 11},     {"art", 12},
-        {"suffix", 13},
+        {"suffix", 13},  {"sg only", 2},  {"neut, sg only", 2},
     };
     for (auto &c : cases)
         EXPECT_EQ(freedictPartOfSpeechCode(c.mark), c.code) << c.mark;
