@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "format/lxdadditionsterms.h"
 #include "model/lxtokenizer.h"
@@ -164,8 +165,10 @@ void LXD::loadPartsOfSpeech()
     if (count == 0)
         return;
     m_posNames = new (std::nothrow) lxstring[count];
-    if (!m_posNames)
+    if (!m_posNames) {
+        lx_noteDrop();   // every term would read without its part of speech
         return;
+    }
     uint32_t pos = 0;
     for (uint32_t i = 0; i < count && pos < size; ++i) {
         uint8_t flags = m_file.readByte(PartsOfSpeech, pos++);
