@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -13,14 +14,14 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-std::filesystem::path nativePath(const lxstring &path)
+std::filesystem::path LXFileSystem::nativePath(const lxstring &path)
 {
     lxstring utf8(path);
     utf8.setEncoding(LXEncodingUtf8);
     return std::filesystem::u8path(std::string(utf8.c_str(), static_cast<size_t>(utf8.size())));
 }
+
+namespace {
 
 #ifndef _WIN32
 bool syncDescriptorOf(const std::filesystem::path &path, int flags)
@@ -51,25 +52,39 @@ bool LXFileSystem::flushToDisk(const lxstring &path)
 
 bool LXFileSystem::replace(const lxstring &source, const lxstring &target)
 {
-    const std::filesystem::path from = nativePath(source), to = nativePath(target);
+    return replace(nativePath(source), nativePath(target));
+}
+
+bool LXFileSystem::replace(const std::filesystem::path &from, const std::filesystem::path &to) noexcept
+{
 #ifdef _WIN32
-    return MoveFileExW(from.wstring().c_str(), to.wstring().c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
+    // The folder's name is made first: after the rename nothing may fail the answer.
+    std::filesystem::path folder;
+    try {
+        folder = to.has_parent_path() ? to.parent_path() : std::filesystem::path(".");
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     if (std::rename(from.c_str(), to.c_str()) != 0)
         return false;
     // The new name is on the disk once its folder is; a failure here no longer undoes
     // the replacement, which has happened.
-    std::filesystem::path folder = to.parent_path();
-    syncDescriptorOf(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
+    syncDescriptorOf(folder, O_RDONLY | O_DIRECTORY);
     return true;
 #endif
 }
 
 bool LXFileSystem::remove(const lxstring &path)
 {
+    return remove(nativePath(path));
+}
+
+bool LXFileSystem::remove(const std::filesystem::path &path) noexcept
+{
     std::error_code error;
-    std::filesystem::remove(nativePath(path), error);
+    std::filesystem::remove(path, error);
     return !error;
 }
 

@@ -593,6 +593,7 @@ bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpee
                             uint32_t translationPartOfSpeechCode, LXLanguage language,
                             LXLanguage translationLanguage, uint32_t product, const lxstring &directory)
 {
+    m_additionWatch.restart();
     try {
         return addUserTerm(headword, partOfSpeechName, partOfSpeechCode, translation, translationPartOfSpeechName,
                            translationPartOfSpeechCode, language, translationLanguage, product, directory);
@@ -603,6 +604,7 @@ bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpee
 
 bool LXDataManager::addTerms(const LXList<LXTerm> &terms, uint32_t product, const lxstring &directory)
 {
+    m_additionWatch.restart();
     try {
         return addTermList(terms, product, directory);
     } catch (const std::bad_alloc &) {
@@ -668,6 +670,12 @@ bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, c
             all.push_back(bare);
         }
         all.push_back(*t);
+    }
+    // Terms that lost a text or a definition on the way, or a bare entry missed, are not
+    // the user's: nothing is written.
+    if (m_additionWatch.dropped()) {
+        module->failOutOfMemory();
+        return additionsFailed(AdditionsOutOfMemory);
     }
     if (!module->addTerms(all))
         return additionsFailed(resultOf(module->getLastWriteResult(), module->getLastWriteError()));
