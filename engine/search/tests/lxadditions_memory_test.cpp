@@ -238,7 +238,8 @@ TEST_F(AdditionsTest, EveryFailedAllocationOfAChangeLeavesTheOldEntriesOrTheWhol
     const Scenario scenarios[] = {
         {"an addition after a restart", {addition("saucer", "n", "soucoupe", "nf", directory)}},
         {"two additions by one manager",
-         {addition("saucer", "n", "soucoupe", "nf", directory), addition("fork", "n", "fourchette", "nf", directory)}},
+         // The second merges into what the first wrote, as the module kept it.
+         {addition("saucer", "n", "soucoupe", "nf", directory), addition("saucer", "n", "sous-tasse", "nf", directory)}},
         {"a deletion", {deletion("spoon")}},
     };
     const std::pair<lxtest::AllocationKind, const char *> kinds[] = {
