@@ -500,6 +500,12 @@ LXDataManager::AdditionsResult resultOf(LXD::WriteResult r, const std::string &e
 
 } // namespace
 
+bool LXDataManager::outOfMemory(LXD *module)
+{
+    module->failOutOfMemory();
+    return additionsFailed(AdditionsOutOfMemory);
+}
+
 bool LXDataManager::additionsFailed(AdditionsResult result)
 {
     m_additionsResult = result;
@@ -654,13 +660,20 @@ bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, c
     if (!module)
         return false;
     if (!module->open())
-        return additionsFailed(AdditionsNotWritten);
+        return m_additionWatch.dropped() ? outOfMemory(module) : additionsFailed(AdditionsNotWritten);
+    // The user's terms lost nothing on the way here, or nothing is written.
+    if (m_additionWatch.dropped())
+        return outOfMemory(module);
     // A headword the dictionary does not have yet gets a bare entry of its own beside the
     // user's term; all go into one rewrite.
     LXList<LXTerm> all;
     for (LXList<LXTerm>::const_iterator t = terms.begin(); !t.isAtEnd(); ++t) {
+        // A look-up that lost something (a block of a damaged module, say) at worst
+        // misjudges whether the bare entry is needed; copies that lose something would be
+        // written as the user's.
         LXDMIterator it;
         find(t->getHeadword(), t->getLanguage(), t->getTranslationLanguage(), product, it);
+        const LXDropWatch copying;
         if (it.isAtEnd() || !lx_sameText((*it).getSearchKey(), t->getSearchKey())) {
             LXTerm bare;
             bare.setLanguage(t->getLanguage());
@@ -670,12 +683,8 @@ bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, c
             all.push_back(bare);
         }
         all.push_back(*t);
-    }
-    // Terms that lost a text or a definition on the way, or a bare entry missed, are not
-    // the user's: nothing is written.
-    if (m_additionWatch.dropped()) {
-        module->failOutOfMemory();
-        return additionsFailed(AdditionsOutOfMemory);
+        if (copying.dropped())
+            return outOfMemory(module);
     }
     if (!module->addTerms(all))
         return additionsFailed(resultOf(module->getLastWriteResult(), module->getLastWriteError()));

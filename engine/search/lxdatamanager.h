@@ -173,6 +173,9 @@ private:
     bool productAccepted(uint32_t product) const;
     void destroy();
     bool additionsFailed(AdditionsResult result);
+    // An addition that lost something for want of memory before reaching the module: the
+    // module keeps its file and its error is the out-of-memory one.
+    bool outOfMemory(LXD *module);
     bool addUserTerm(const lxstring &headword, const lxstring &partOfSpeechName, uint32_t partOfSpeechCode,
                      const lxstring &translation, const lxstring &translationPartOfSpeechName,
                      uint32_t translationPartOfSpeechCode, LXLanguage language, LXLanguage translationLanguage,
