@@ -109,7 +109,7 @@ bool LXContainerWriter::write(const lxstring &path, std::string &error)
             return false;
         }
         ok = writeTemporary(temporary, error);
-        if (ok && m_watch.dropped()) {
+        if (m_watch.dropped()) {
             error = kOutOfMemory;
             ok = false;
         }

@@ -203,6 +203,8 @@ private:
     bool removeDefinition(const LXTerm &term);
     bool rewriteTerms(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
                       const LXHashTable<lxstring, uint32_t> &nameToIndex);
+    // The answer of a change: a refusal while something was dropped is an out-of-memory one.
+    bool answer(bool made);
     // The stored terms could not be read: out of memory, or not a module that reads.
     bool unreadable();
     // A change that failed: the terms kept in memory are read again from the file next time.

@@ -183,6 +183,15 @@ bool LXD::failWrite(WriteResult result, const std::string &error)
     return false;
 }
 
+bool LXD::answer(bool made)
+{
+    // A change refused while something was dropped is taken for one that ran out of memory:
+    // what it found wanting may be what was dropped.
+    if (!made && m_changeWatch.dropped() && m_writeError != kOutOfMemory)
+        return failOutOfMemory();
+    return made;
+}
+
 bool LXD::unreadable()
 {
     // Stored terms that could not be read whole for want of memory.
@@ -252,8 +261,10 @@ LXDAdditionsTerms *LXD::additionsTerms()
         return m_additions.get();
     m_additions.reset();
     std::unique_ptr<LXDAdditionsTerms> terms(new (std::nothrow) LXDAdditionsTerms);
-    if (!terms)
+    if (!terms) {
+        lx_noteDrop();   // the terms cannot be had
         return nullptr;
+    }
     // Read through a new opening, so that what is read is the file as it is now.
     close();
     const LXDropWatch reading;
@@ -266,6 +277,7 @@ LXDAdditionsTerms *LXD::additionsTerms()
     readAllTerms([&](LXTerm &term) {
         EntryPointer e(new (std::nothrow) LXDAdditionsEntry);
         if (!e) {
+            lx_noteDrop();   // a stored term left out
             placed = false;
             return;
         }
@@ -315,7 +327,7 @@ bool LXD::addTerms(const LXList<LXTerm> &newTerms)
 {
     m_changeWatch.restart();
     try {
-        return changeTerms(newTerms);
+        return answer(changeTerms(newTerms));
     } catch (const std::bad_alloc &) {
         return failOutOfMemory();
     }
@@ -325,7 +337,7 @@ bool LXD::deleteDefinition(const LXTerm &term)
 {
     m_changeWatch.restart();
     try {
-        return removeDefinition(term);
+        return answer(removeDefinition(term));
     } catch (const std::bad_alloc &) {
         return failOutOfMemory();
     }
@@ -336,7 +348,7 @@ bool LXD::rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uin
 {
     m_changeWatch.restart();
     try {
-        return rewriteTerms(terms, partsOfSpeech, nameToIndex);
+        return answer(rewriteTerms(terms, partsOfSpeech, nameToIndex));
     } catch (const std::bad_alloc &) {
         return failOutOfMemory();
     }
@@ -344,9 +356,9 @@ bool LXD::rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uin
 
 bool LXD::changeTerms(const LXList<LXTerm> &newTerms)
 {
-    if (!isAdditions() || !open())
-        return failWrite(NotWritable, "not an additions module that opens");
-    LXDAdditionsTerms *terms = additionsTerms();
+    if (!isAdditions())
+        return failWrite(NotWritable, "not an additions module");
+    LXDAdditionsTerms *terms = open() ? additionsTerms() : nullptr;
     if (!terms)
         return unreadable();
     std::vector<EntryPointer> &entries = terms->entries;
@@ -388,11 +400,11 @@ bool LXD::changeTerms(const LXList<LXTerm> &newTerms)
 
 bool LXD::removeDefinition(const LXTerm &term)
 {
-    if (!isAdditions() || !open())
-        return failWrite(NotWritable, "not an additions module that opens");
+    if (!isAdditions())
+        return failWrite(NotWritable, "not an additions module");
     if (term.getDefinitions().empty())
         return false;
-    LXDAdditionsTerms *terms = additionsTerms();
+    LXDAdditionsTerms *terms = open() ? additionsTerms() : nullptr;
     if (!terms)
         return unreadable();
     const LXDefinition &gone = *term.getDefinitions().begin();

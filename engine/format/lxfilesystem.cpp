@@ -1,6 +1,8 @@
 #include "format/lxfilesystem.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -24,9 +26,9 @@ std::filesystem::path LXFileSystem::nativePath(const lxstring &path)
 namespace {
 
 #ifndef _WIN32
-bool syncDescriptorOf(const std::filesystem::path &path, int flags)
+bool syncDescriptorOf(const char *path, int flags)
 {
-    const int fd = ::open(path.c_str(), flags);
+    const int fd = ::open(path, flags);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -46,7 +48,7 @@ bool LXFileSystem::flushToDisk(const lxstring &path)
     const bool ok = FlushFileBuffers(h) != 0;
     return CloseHandle(h) != 0 && ok;
 #else
-    return syncDescriptorOf(nativePath(path), O_RDONLY);
+    return syncDescriptorOf(nativePath(path).c_str(), O_RDONLY);
 #endif
 }
 
@@ -60,17 +62,23 @@ bool LXFileSystem::replace(const std::filesystem::path &from, const std::filesys
 #ifdef _WIN32
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
-    // The folder's name is made first: after the rename nothing may fail the answer.
-    std::filesystem::path folder;
-    try {
-        folder = to.has_parent_path() ? to.parent_path() : std::filesystem::path(".");
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
     if (std::rename(from.c_str(), to.c_str()) != 0)
         return false;
     // The new name is on the disk once its folder is; a failure here no longer undoes
-    // the replacement, which has happened.
+    // the replacement, which has happened. The folder's name is cut from the target's in
+    // place: nothing is allocated.
+    char folder[PATH_MAX];
+    const char *name = to.c_str();
+    const char *slash = std::strrchr(name, '/');
+    const size_t length = slash ? static_cast<size_t>(slash - name) : 0;
+    if (!slash) {
+        std::strcpy(folder, ".");
+    } else if (length < sizeof folder) {
+        std::memcpy(folder, name, length ? length : 1);   // "/" for a file at the root
+        folder[length ? length : 1] = '\0';
+    } else {
+        return true;
+    }
     syncDescriptorOf(folder, O_RDONLY | O_DIRECTORY);
     return true;
 #endif

@@ -78,18 +78,18 @@ bool LXStream::initForReading(const LXStreamEntry &entry, int loadMode, uint32_t
         m_tableChunks.reset(new (std::nothrow) std::unique_ptr<uint8_t[]>[m_tableChunkCount]);
         m_tableBytes = 0;
         if (!m_scratch || !m_tableChunks)
-            return false;
+            return outOfMemory();
     }
     if (loadMode == WholeStream) {
         m_loaded.reset(new (std::nothrow) uint8_t[m_blockCount]());
         m_whole.reset(new (std::nothrow) uint8_t[m_length]);
-        return m_loaded && m_whole;
+        return (m_loaded && m_whole) || outOfMemory();
     }
     if (slots == 0)
         slots = 1;
     m_slots.reset(new (std::nothrow) Slot[slots]);
     if (!m_slots)
-        return false;
+        return outOfMemory();
     for (uint32_t i = 0; i < slots; ++i) {
         m_slots[i].block = -1;
         m_slots[i].bytes = 0;
@@ -98,7 +98,13 @@ bool LXStream::initForReading(const LXStreamEntry &entry, int loadMode, uint32_t
             break; // the cache ends at the first slot that cannot be had
         m_slotCount = i + 1;
     }
-    return m_slotCount > 0;
+    return m_slotCount > 0 || outOfMemory();
+}
+
+bool LXStream::outOfMemory()
+{
+    lx_noteDrop();
+    return false;
 }
 
 void LXStream::initForWriting()

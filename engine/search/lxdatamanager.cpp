@@ -500,6 +500,15 @@ LXDataManager::AdditionsResult resultOf(LXD::WriteResult r, const std::string &e
 
 } // namespace
 
+bool LXDataManager::answer(bool added)
+{
+    // Refused while something was dropped (an empty text that was not typed empty, a module
+    // that did not open): out of memory.
+    if (!added && m_additionWatch.dropped())
+        return additionsFailed(AdditionsOutOfMemory);
+    return added;
+}
+
 bool LXDataManager::outOfMemory(LXD *module)
 {
     module->failOutOfMemory();
@@ -601,8 +610,9 @@ bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpee
 {
     m_additionWatch.restart();
     try {
-        return addUserTerm(headword, partOfSpeechName, partOfSpeechCode, translation, translationPartOfSpeechName,
-                           translationPartOfSpeechCode, language, translationLanguage, product, directory);
+        return answer(addUserTerm(headword, partOfSpeechName, partOfSpeechCode, translation,
+                                  translationPartOfSpeechName, translationPartOfSpeechCode, language,
+                                  translationLanguage, product, directory));
     } catch (const std::bad_alloc &) {
         return additionsFailed(AdditionsOutOfMemory);
     }
@@ -612,7 +622,7 @@ bool LXDataManager::addTerms(const LXList<LXTerm> &terms, uint32_t product, cons
 {
     m_additionWatch.restart();
     try {
-        return addTermList(terms, product, directory);
+        return answer(addTermList(terms, product, directory));
     } catch (const std::bad_alloc &) {
         return additionsFailed(AdditionsOutOfMemory);
     }

@@ -176,6 +176,8 @@ private:
     // An addition that lost something for want of memory before reaching the module: the
     // module keeps its file and its error is the out-of-memory one.
     bool outOfMemory(LXD *module);
+    // The answer of an addition: a refusal while something was dropped is an out-of-memory one.
+    bool answer(bool added);
     bool addUserTerm(const lxstring &headword, const lxstring &partOfSpeechName, uint32_t partOfSpeechCode,
                      const lxstring &translation, const lxstring &translationPartOfSpeechName,
                      uint32_t translationPartOfSpeechCode, LXLanguage language, LXLanguage translationLanguage,

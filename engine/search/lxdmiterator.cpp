@@ -544,8 +544,8 @@ bool LXDMIterator::deleteDefinition(int32_t n)
         return false;
     // The term with only that definition, and no features. Out of memory, nothing is deleted:
     // a term that lost a text on the way would match another definition, or none.
+    const LXDropWatch making;
     try {
-        const LXDropWatch making;
         LXTerm one = m_term;
         one.getFeatures().clear();
         one.getDefinitions().clear();
@@ -554,9 +554,9 @@ bool LXDMIterator::deleteDefinition(int32_t n)
             ++d;
         if (!one.getDefinitions().push_back(*d) || making.dropped())
             return additions->failOutOfMemory();
-        return additions->deleteDefinition(one);
+        return additions->deleteDefinition(one) || (making.dropped() && additions->failOutOfMemory());
     } catch (const std::bad_alloc &) {
-        return false;
+        return additions->failOutOfMemory();
     }
 }
 

@@ -189,9 +189,19 @@ void putFileBytes(const std::string &path, const std::string &bytes)
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// What a change answered: made, or refused with the out-of-memory result (which the shell
+// tells the user), or refused for another reason; and whether an allocation failed while
+// it ran.
+enum Outcome { Made, RefusedOutOfMemory, RefusedOtherwise };
+struct Answer {
+    Outcome outcome;
+    bool struck;
+    bool operator==(const Answer &other) const { return outcome == other.outcome; }
+};
+
 // One change to the user's entries: made ready on a manager with memory to spare (an
-// iterator positioned, say), then run, answering whether it was made.
-typedef std::function<std::function<bool()>(LXDataManager &)> Change;
+// iterator positioned, say), then run.
+typedef std::function<std::function<Outcome()>(LXDataManager &)> Change;
 
 Change addition(const char *headword, const char *pos, const char *translation, const char *translationPos,
                 const lxstring &directory)
@@ -200,20 +210,28 @@ Change addition(const char *headword, const char *pos, const char *translation, 
         // The texts are made before the failure is armed: they are the user's, whole.
         std::shared_ptr<const lxstring[]> texts(
             new lxstring[4]{u8(headword), u8(pos), u8(translation), u8(translationPos)});
-        return std::function<bool()>([texts, directory, &m] {
-            return m.addTerm(texts[0], texts[1], 2, texts[2], texts[3], 2, LXEnglish, LXFrench, 10, directory);
+        return std::function<Outcome()>([texts, directory, &m] {
+            if (m.addTerm(texts[0], texts[1], 2, texts[2], texts[3], 2, LXEnglish, LXFrench, 10, directory))
+                return Made;
+            return m.getLastAdditionsResult() == LXDataManager::AdditionsOutOfMemory ? RefusedOutOfMemory
+                                                                                      : RefusedOtherwise;
         });
     };
 }
 
-Change deletion(const char *headword)
+Change deletion(const char *headword, const lxstring &directory)
 {
     return [=](LXDataManager &m) {
         std::shared_ptr<LXDMIterator> it = std::make_shared<LXDMIterator>();
         m.find(u8(headword), LXEnglish, LXFrench, 10, *it);
         while (!it->isAtEnd() && !it->isDefinitionModifiable(1))
             ++*it;
-        return std::function<bool()>([it] { return it->deleteDefinition(1); });
+        const LXD *module = m.getAdditionsLXD(LXEnglish, LXFrench, 10, directory);
+        return std::function<Outcome()>([it, module] {
+            if (it->deleteDefinition(1))
+                return Made;
+            return module->getLastWriteError() == LXD::kOutOfMemory ? RefusedOutOfMemory : RefusedOtherwise;
+        });
     };
 }
 
@@ -240,7 +258,7 @@ TEST_F(AdditionsTest, EveryFailedAllocationOfAChangeLeavesTheOldEntriesOrTheWhol
         {"two additions by one manager",
          // The second merges into what the first wrote, as the module kept it.
          {addition("saucer", "n", "soucoupe", "nf", directory), addition("saucer", "n", "sous-tasse", "nf", directory)}},
-        {"a deletion", {deletion("spoon")}},
+        {"a deletion", {deletion("spoon", directory)}},
     };
     const std::pair<lxtest::AllocationKind, const char *> kinds[] = {
         {lxtest::AllocationKind::NoThrow, "no-throw allocation"}, {lxtest::AllocationKind::All, "allocation"}};
@@ -257,51 +275,63 @@ TEST_F(AdditionsTest, EveryFailedAllocationOfAChangeLeavesTheOldEntriesOrTheWhol
                 std::unique_ptr<LXDataManager> m = managerOf(folder);
                 for (size_t i = 0; i < made.size(); ++i) {
                     if (made[i]) {
-                        EXPECT_TRUE(scenario.changes[i](*m)()) << scenario.name;
+                        EXPECT_EQ(scenario.changes[i](*m)(), Made) << scenario.name;
                     }
                 }
             }
             return expected[made] = contents(folder, directory);
         };
         // Runs the scenario on the old file with a failure armed over its changes (none when
-        // `at` is empty); the answers, and whether anything escaped as an exception.
+        // `at` is empty); what each change answered, and whether anything escaped as an
+        // exception.
         auto run = [&](std::optional<uint64_t> at, bool failTheRest, lxtest::AllocationKind kind, uint64_t *counted,
                        bool &threw) {
             putFileBytes(path, before);
             std::unique_ptr<LXDataManager> m = managerOf(folder);
-            std::vector<std::function<bool()>> ready;
+            std::vector<std::function<Outcome()>> ready;
             for (const Change &c : scenario.changes)
                 ready.push_back(c(*m));
-            std::vector<bool> made;
-            made.reserve(ready.size());   // nothing of the test's own allocates while armed
+            std::vector<Answer> answers;
+            answers.reserve(ready.size());   // nothing of the test's own allocates while armed
             threw = false;
             {
                 const uint64_t far = UINT64_MAX / 2;
                 lxtest::FailAllocation fail(at ? *at : far, failTheRest, kind);
                 try {
-                    for (std::function<bool()> &change : ready)
-                        made.push_back(change());
+                    for (std::function<Outcome()> &change : ready) {
+                        const uint64_t failed = lxtest::failingNew().failed;
+                        const Outcome outcome = change();
+                        answers.push_back(Answer{outcome, lxtest::failingNew().failed != failed});
+                    }
                 } catch (...) {
                     threw = true;
                 }
                 if (counted)
                     *counted = far - lxtest::failingNew().countdown;
             }
-            return made;
+            return answers;
         };
         for (const auto &kind : kinds) {
             uint64_t allocations = 0;
             bool threw = false;
-            const std::vector<bool> whole = run(std::nullopt, false, kind.first, &allocations, threw);
-            ASSERT_EQ(whole, std::vector<bool>(scenario.changes.size(), true)) << scenario.name;
+            const std::vector<Answer> whole = run(std::nullopt, false, kind.first, &allocations, threw);
+            ASSERT_EQ(whole, std::vector<Answer>(scenario.changes.size(), Answer{Made, false})) << scenario.name;
             ASSERT_GT(allocations, 10u) << scenario.name;
             for (bool failTheRest : {false, true}) {
                 std::vector<std::string> wrong;
                 for (uint64_t at = 0; at < allocations; ++at) {
-                    const std::vector<bool> made = run(at, failTheRest, kind.first, nullptr, threw);
+                    const std::vector<Answer> answers = run(at, failTheRest, kind.first, nullptr, threw);
+                    std::vector<bool> made;
+                    bool otherReason = false;
+                    for (const Answer &a : answers) {
+                        made.push_back(a.outcome == Made);
+                        otherReason = otherReason || (a.struck && a.outcome == RefusedOtherwise);
+                    }
                     std::string why;
                     if (threw)
                         why = "an exception";
+                    else if (otherReason)
+                        why = "refused, but not for want of memory";
                     else if (made == std::vector<bool>(made.size(), false) && fileBytes(path) != before)
                         why = "answered false, the file changed";
                     else if (std::filesystem::exists(path + ".part"))
