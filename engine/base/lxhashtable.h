@@ -43,8 +43,10 @@ public:
         if (n == 0 || n == m_count)
             return true;
         Bucket *fresh = new (std::nothrow) Bucket[n];
-        if (!fresh)
+        if (!fresh) {
+            lx_noteDrop();
             return false;
+        }
         for (uint32_t i = 0; i < m_count; ++i) {
             Bucket &old = m_buckets[i];
             // Relinks the nodes instead of copying them, so a rehash cannot lose pairs.
@@ -61,11 +63,14 @@ public:
     }
 
     // Overwrites the value of an equal key, else appends the pair to its bucket.
-    // False when the table has no buckets or the node cannot be allocated.
+    // False when the table has no buckets or the node cannot be allocated; either is a
+    // drop (see lxdropcount.h).
     bool add(const K &key, const V &value)
     {
-        if (m_count == 0)
+        if (m_count == 0) {
+            lx_noteDrop();
             return false;
+        }
         Bucket &b = m_buckets[bucketIndex(key, m_count)];
         for (typename Bucket::iterator it = b.begin(); !it.isAtEnd(); ++it) {
             if (it->first == key) {
@@ -116,8 +121,10 @@ private:
         if (other.m_count == 0)
             return;
         m_buckets = new (std::nothrow) Bucket[other.m_count];
-        if (!m_buckets)
+        if (!m_buckets) {
+            lx_noteDrop();
             return;
+        }
         m_count = other.m_count;
         for (uint32_t i = 0; i < m_count; ++i)
             m_buckets[i] = other.m_buckets[i];

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <new>
 
+#include "base/lxdropcount.h"
+
 template <typename T> class LXList;
 template <typename T> class LXListIterator;
 template <typename T> class LXListConstIterator;
@@ -166,8 +168,10 @@ public:
     bool push_back(T &&value)
     {
         Node *n = new (std::nothrow) Node(static_cast<T &&>(value));
-        if (!n)
+        if (!n) {
+            lx_noteDrop();
             return false;
+        }
         linkBefore(nullptr, n);
         return true;
     }
@@ -371,7 +375,14 @@ public:
 private:
     template <typename, typename, typename> friend class LXListPosition;
 
-    static Node *newNode(const T &value) { return new (std::nothrow) Node(value); }
+    // A node that cannot be made is a drop (see lxdropcount.h).
+    static Node *newNode(const T &value)
+    {
+        Node *n = new (std::nothrow) Node(value);
+        if (!n)
+            lx_noteDrop();
+        return n;
+    }
 
     // Links n before `at`; a null `at` means at the tail.
     void linkBefore(Node *at, Node *n)

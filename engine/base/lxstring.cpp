@@ -5,11 +5,14 @@
 // partial unit left by append) never makes a read leave the content bytes.
 #include "base/lxstring.h"
 
+#include "base/lxdropcount.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <utility>
 
@@ -181,11 +184,22 @@ int32_t measureRaw(const char *bytes, int e)
 
 const unsigned char kEmpty[4] = {0, 0, 0, 0};
 
+// The buffers are the engine's own no-throw allocations, like its containers' nodes.
+unsigned char *allocateBytes(size_t n)
+{
+    return new (std::nothrow) unsigned char[n];
+}
+
+void releaseBytes(unsigned char *p)
+{
+    delete[] p;
+}
+
 // A scratch block of raw bytes, released on scope exit. Used when a raw argument
 // points into the string's own buffer, which a growth would free.
 struct ScratchCopy {
     unsigned char *p = nullptr;
-    ~ScratchCopy() { std::free(p); }
+    ~ScratchCopy() { releaseBytes(p); }
 };
 
 int rankDecision(bool thisDone, bool otherDone, uint32_t a, uint32_t b, LXLanguage lang)
@@ -550,16 +564,24 @@ int lxstring::unitSize() const
 // ---------------------------------------------------------------------------
 // Storage
 
+// A string that cannot grow keeps what it has; what it was to take is dropped and counted
+// (lxdropcount.h).
 bool lxstring::ensureCapacity(int64_t space, bool keep)
 {
     if (buffer && space <= cap) return true;
-    if (space > kMaxCapacity || space < 0) return false;
+    if (space > kMaxCapacity || space < 0) {
+        lx_noteDrop();
+        return false;
+    }
     int32_t newCap = 32;
     while (newCap < space) newCap *= 2;
-    unsigned char *p = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(newCap)));
-    if (!p) return false;
+    unsigned char *p = allocateBytes(static_cast<size_t>(newCap));
+    if (!p) {
+        lx_noteDrop();
+        return false;
+    }
     if (keep && buffer) std::memcpy(p, buffer, static_cast<size_t>(cap));
-    std::free(buffer);
+    releaseBytes(buffer);
     buffer = p;
     cap = newCap;
     return true;
@@ -582,7 +604,7 @@ lxstring::lxstring(int encoding, int byteOrder)
     : buffer(nullptr), cap(0), enc(encoding), order(byteOrder != 0 ? 1 : 0), byteLength(0),
       charCount(0)
 {
-    buffer = static_cast<unsigned char *>(std::malloc(32));
+    buffer = allocateBytes(32);
     if (buffer) {
         cap = 32;
         std::memset(buffer, 0, 4);
@@ -606,8 +628,11 @@ lxstring::lxstring(const lxstring &o)
     : buffer(nullptr), cap(0), enc(o.enc), order(o.order), byteLength(0), charCount(0)
 {
     if (!o.buffer) return;
-    buffer = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(o.cap)));
-    if (!buffer) return;
+    buffer = allocateBytes(static_cast<size_t>(o.cap));
+    if (!buffer) {
+        lx_noteDrop();
+        return;
+    }
     cap = o.cap;
     std::memcpy(buffer, o.buffer, static_cast<size_t>(o.byteLength + o.unitSize()));
     byteLength = o.byteLength;
@@ -624,7 +649,7 @@ lxstring::lxstring(lxstring &&o) noexcept
 
 lxstring::~lxstring()
 {
-    std::free(buffer);
+    releaseBytes(buffer);
 }
 
 lxstring &lxstring::operator=(const lxstring &o)
@@ -648,7 +673,7 @@ lxstring &lxstring::operator=(const lxstring &o)
 lxstring &lxstring::operator=(lxstring &&o) noexcept
 {
     if (this == &o) return *this;
-    std::free(buffer);
+    releaseBytes(buffer);
     buffer = o.buffer;
     cap = o.cap;
     enc = o.enc;
@@ -716,7 +741,10 @@ void lxstring::setEncoding(int e)
     }
     int eu = unitOf(e);
     int64_t space = need + eu;
-    if (space > kMaxCapacity) return;
+    if (space > kMaxCapacity) {
+        lx_noteDrop();
+        return;
+    }
 
     int32_t newCap = cap;
     if (cap < space) {
@@ -728,8 +756,11 @@ void lxstring::setEncoding(int e)
                    ((from == 1 && e == 3) || (from == 2 && (e == 1 || e == 3)));
     unsigned char *out = buffer;
     if (!inPlace) {
-        out = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(newCap)));
-        if (!out) return;
+        out = allocateBytes(static_cast<size_t>(newCap));
+        if (!out) {
+            lx_noteDrop();
+            return;
+        }
     }
     // In place the output is narrower, so writing forwards never overtakes the reading.
     int32_t w = 0;
@@ -737,7 +768,7 @@ void lxstring::setEncoding(int e)
         w += encodeCp(out + w, decodeAt(b), e, order);
     std::memset(out + w, 0, static_cast<size_t>(eu));
     if (!inPlace) {
-        std::free(buffer);
+        releaseBytes(buffer);
         buffer = out;
     }
     cap = newCap;
@@ -772,8 +803,11 @@ bool lxstring::spliceBytes(int32_t from, int32_t to, const unsigned char *bytes,
     ScratchCopy scratch;
     uintptr_t at = reinterpret_cast<uintptr_t>(bytes), own = reinterpret_cast<uintptr_t>(buffer);
     if (n > 0 && buffer && at >= own && at < own + uintptr_t(cap)) {
-        scratch.p = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(n)));
-        if (!scratch.p) return false;
+        scratch.p = allocateBytes(static_cast<size_t>(n));
+        if (!scratch.p) {
+            lx_noteDrop();
+            return false;
+        }
         std::memcpy(scratch.p, bytes, static_cast<size_t>(n));
         bytes = scratch.p;
     }
@@ -1171,7 +1205,11 @@ int32_t lxstring::getIntValue() const
 void lxstring::mapCodePoints(uint32_t (*f)(uint32_t), bool (*keep)(uint32_t))
 {
     lxstring r(enc, order);
-    if (!r.buffer || !r.reallocate(byteLength, false)) return;
+    if (!r.buffer) {
+        lx_noteDrop();
+        return;
+    }
+    if (!r.reallocate(byteLength, false)) return;
     unsigned char tmp[6];
     for (int32_t b = firstIndex(); b >= 0; b = nextIndex(b)) {
         uint32_t c = decodeAt(b);

@@ -1,5 +1,6 @@
 #include "format/lxcontainerwriter.h"
 
+#include <filesystem>
 #include <new>
 
 #include "format/lxfilesystem.h"
@@ -7,6 +8,7 @@
 
 namespace {
 
+const char *const kOutOfMemory = "out of memory";
 const uint32_t kDirectoryEntrySize = 16;
 const uint32_t kSizeWordOffset = 4;
 
@@ -93,19 +95,33 @@ bool LXContainerWriter::writeTemporary(const lxstring &temporary, std::string &e
 
 bool LXContainerWriter::write(const lxstring &path, std::string &error)
 {
-    const lxstring temporary = temporaryPath(path);
-    bool ok = false;
+    // Both names in the system's form first, so that the file beside is put in place or
+    // cleared away whatever memory is left by then.
+    std::filesystem::path from, to;
+    bool ok = false, replaced = false;
     try {
+        const lxstring temporary = temporaryPath(path);
+        from = LXFileSystem::nativePath(temporary);
+        to = LXFileSystem::nativePath(path);
+        // The streams, or the names, lack something: nothing is written.
+        if (m_watch.dropped()) {
+            error = kOutOfMemory;
+            return false;
+        }
         ok = writeTemporary(temporary, error);
+        if (m_watch.dropped()) {
+            error = kOutOfMemory;
+            ok = false;
+        }
+        replaced = ok && LXFileSystem::replace(from, to);
+        if (ok && !replaced)
+            error = bytes(path) + " cannot be replaced (is it in use, or the folder read-only?)";
     } catch (const std::bad_alloc &) {
         // Out of memory half way: the file in place stays, the half-written one goes.
-        error = "out of memory";
+        if (!replaced)
+            error = kOutOfMemory;
     }
-    if (ok && !LXFileSystem::replace(temporary, path)) {
-        error = bytes(path) + " cannot be replaced (is it in use, or the folder read-only?)";
-        ok = false;
-    }
-    if (!ok)
-        LXFileSystem::remove(temporary);
-    return ok;
+    if (!replaced && !from.empty())
+        LXFileSystem::remove(from);
+    return replaced;
 }

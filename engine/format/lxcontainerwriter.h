@@ -1,7 +1,10 @@
 // LXContainerWriter: writes a whole stream container (the form of every module file) in one
 // go and safely: the streams are laid out in memory, written to a file beside the target,
 // flushed through to the disk, and only then put in the target's place in one step. A
-// crash, a full disk or a locked target at any moment leaves the old file as it was.
+// crash, a full disk or a locked target at any moment leaves the old file as it was, and so
+// does anything dropped for want of memory (lxdropcount.h) from the writer's making on: the
+// streams are filled between its making and its write, so a file that lost a byte of them
+// never takes the target's place.
 #ifndef WORDMERE_ENGINE_LXCONTAINERWRITER_H
 #define WORDMERE_ENGINE_LXCONTAINERWRITER_H
 
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lxdropcount.h"
 #include "base/lxstring.h"
 
 class LXCompressor;
@@ -30,8 +34,9 @@ public:
     // The file written beside the target until it takes its place.
     static lxstring temporaryPath(const lxstring &path);
 
-    // False, with the reason, when anything fails; the target is then untouched and no
-    // temporary file is left behind.
+    // False, with the reason, when anything fails or anything was dropped since the writer
+    // was made ("out of memory"); the target is then untouched and no temporary file is
+    // left behind.
     bool write(const lxstring &path, std::string &error);
     // Whether the last write failed only because a stream required compressed held more
     // than a compressed stream can (its blocks are addressed in 24 bits).
@@ -46,6 +51,7 @@ private:
     bool m_requireCompression;
     bool m_sizeInHeader;
     bool m_tooLarge;
+    LXDropWatch m_watch;
 };
 
 #endif

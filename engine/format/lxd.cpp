@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "format/lxdadditionsterms.h"
 #include "model/lxtokenizer.h"
@@ -200,6 +201,7 @@ bool LXD::loadPartsOfSpeech()
     // written again.
     m_posNames = new (std::nothrow) lxstring[count];
     if (!m_posNames || !m_posFlags.resize(kPartOfSpeechBuckets)) {
+        lx_noteDrop();   // every term would read without its part of speech
         dropPartsOfSpeech();
         return false;
     }

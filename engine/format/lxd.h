@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "base/lxdropcount.h"
 #include "base/lxhashtable.h"
 #include "base/lxlanguage.h"
 #include "base/lxlist.h"
@@ -155,6 +156,10 @@ public:
     // Creates an empty additions file for the pair and product (priority 100).
     static bool createAdditionsFile(const lxstring &path, LXLanguage language1, LXLanguage language2,
                                     uint32_t product, LXCompressor *compressor);
+    // Every change below is refused (false, the old file kept, the out-of-memory error) when
+    // anything was dropped on its way (lxdropcount.h): reading the stored terms, assembling
+    // the new ones or writing them.
+    //
     // Merges the terms into the module's terms (equal terms take the new definitions),
     // enters unknown part-of-speech names and rewrites the file.
     bool addTerms(const LXList<LXTerm> &terms);
@@ -169,6 +174,9 @@ public:
     // it, and the answer is false.
     bool rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
                  const LXHashTable<lxstring, uint32_t> &nameToIndex);
+    // A change that ran out of memory, here or in the caller that assembled it: nothing is
+    // written, the module is open on its old file, the error is the out-of-memory one; false.
+    bool failOutOfMemory();
 
     // Edit distance over the first 15 code points of each; a substitution costs 2.
     uint32_t editDistance(const lxstring &a, const lxstring &b);
@@ -209,12 +217,14 @@ private:
     // The parts of speech as stored: (name, flags) in stream order, and each name's place.
     void readPartsOfSpeech(LXList<LXPair<lxstring, uint32_t>> &list, LXHashTable<lxstring, uint32_t> &nameToIndex);
     bool failWrite(WriteResult result, const std::string &error);
-    // A change that ran out of memory: nothing was written, the module is open on its old file.
-    bool failOutOfMemory();
     bool changeTerms(const LXList<LXTerm> &terms);
     bool removeDefinition(const LXTerm &term);
     bool rewriteTerms(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
                       const LXHashTable<lxstring, uint32_t> &nameToIndex);
+    // The answer of a change: a refusal while something was dropped is an out-of-memory one.
+    bool answer(bool made);
+    // The stored terms could not be read: out of memory, or not a module that reads.
+    bool unreadable();
     // A change that failed: the terms kept in memory are read again from the file next time.
     bool failChange(WriteResult result, const std::string &error);
     // The module's terms as the file now holds them: those kept from the last change when the
@@ -275,6 +285,8 @@ private:
     WriteResult m_writeResult;
     std::string m_writeError;
     std::unique_ptr<LXDAdditionsTerms> m_additions;   // see additionsTerms
+    LXDropWatch m_changeWatch;                        // from the start of the change under way
+    LXDropWatch m_reopenWatch;                        // from the new file's taking its place
 };
 
 #endif

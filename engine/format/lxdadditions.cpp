@@ -183,6 +183,23 @@ bool LXD::failWrite(WriteResult result, const std::string &error)
     return false;
 }
 
+bool LXD::answer(bool made)
+{
+    // A change refused while something was dropped is taken for one that ran out of memory:
+    // what it found wanting may be what was dropped.
+    if (!made && m_changeWatch.dropped() && m_writeError != kOutOfMemory)
+        return failOutOfMemory();
+    return made;
+}
+
+bool LXD::unreadable()
+{
+    // Stored terms that could not be read whole for want of memory.
+    if (m_changeWatch.dropped())
+        return failOutOfMemory();
+    return failWrite(NotWritable, "the additions module cannot be read");
+}
+
 bool LXD::failChange(WriteResult result, const std::string &error)
 {
     m_additions.reset();
@@ -244,10 +261,13 @@ LXDAdditionsTerms *LXD::additionsTerms()
         return m_additions.get();
     m_additions.reset();
     std::unique_ptr<LXDAdditionsTerms> terms(new (std::nothrow) LXDAdditionsTerms);
-    if (!terms)
+    if (!terms) {
+        lx_noteDrop();   // the terms cannot be had
         return nullptr;
+    }
     // Read through a new opening, so that what is read is the file as it is now.
     close();
+    const LXDropWatch reading;
     terms->path = m_path;
     if (!LXFileSystem::stamp(m_path, terms->stamp) || !open())
         return nullptr;
@@ -257,6 +277,7 @@ LXDAdditionsTerms *LXD::additionsTerms()
     readAllTerms([&](LXTerm &term) {
         EntryPointer e(new (std::nothrow) LXDAdditionsEntry);
         if (!e) {
+            lx_noteDrop();   // a stored term left out
             placed = false;
             return;
         }
@@ -264,7 +285,9 @@ LXDAdditionsTerms *LXD::additionsTerms()
         placed = placeEntry(*e) && placed;
         terms->entries.push_back(std::move(e));
     });
-    if (!placed)
+    // Terms that lost anything on the way (a text, a part of speech, a whole term) are not
+    // the file's: a change made from them would write the loss.
+    if (!placed || reading.dropped())
         return nullptr;
     // A file written here is in index order already.
     if (!std::is_sorted(terms->entries.begin(), terms->entries.end(), indexOrder))
@@ -302,8 +325,9 @@ bool LXD::failOutOfMemory()
 // the old file stays and the module reads it.
 bool LXD::addTerms(const LXList<LXTerm> &newTerms)
 {
+    m_changeWatch.restart();
     try {
-        return changeTerms(newTerms);
+        return answer(changeTerms(newTerms));
     } catch (const std::bad_alloc &) {
         return failOutOfMemory();
     }
@@ -311,8 +335,9 @@ bool LXD::addTerms(const LXList<LXTerm> &newTerms)
 
 bool LXD::deleteDefinition(const LXTerm &term)
 {
+    m_changeWatch.restart();
     try {
-        return removeDefinition(term);
+        return answer(removeDefinition(term));
     } catch (const std::bad_alloc &) {
         return failOutOfMemory();
     }
@@ -321,8 +346,9 @@ bool LXD::deleteDefinition(const LXTerm &term)
 bool LXD::rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uint32_t>> &partsOfSpeech,
                   const LXHashTable<lxstring, uint32_t> &nameToIndex)
 {
+    m_changeWatch.restart();
     try {
-        return rewriteTerms(terms, partsOfSpeech, nameToIndex);
+        return answer(rewriteTerms(terms, partsOfSpeech, nameToIndex));
     } catch (const std::bad_alloc &) {
         return failOutOfMemory();
     }
@@ -330,11 +356,11 @@ bool LXD::rewrite(const LXList<LXTerm> &terms, const LXList<LXPair<lxstring, uin
 
 bool LXD::changeTerms(const LXList<LXTerm> &newTerms)
 {
-    if (!isAdditions() || !open())
-        return failWrite(NotWritable, "not an additions module that opens");
-    LXDAdditionsTerms *terms = additionsTerms();
+    if (!isAdditions())
+        return failWrite(NotWritable, "not an additions module");
+    LXDAdditionsTerms *terms = open() ? additionsTerms() : nullptr;
     if (!terms)
-        return failWrite(NotWritable, "the additions module cannot be read");
+        return unreadable();
     std::vector<EntryPointer> &entries = terms->entries;
     std::string notStorable;
     for (LXList<LXTerm>::const_iterator n = newTerms.begin(); !n.isAtEnd(); ++n) {
@@ -374,13 +400,13 @@ bool LXD::changeTerms(const LXList<LXTerm> &newTerms)
 
 bool LXD::removeDefinition(const LXTerm &term)
 {
-    if (!isAdditions() || !open())
-        return failWrite(NotWritable, "not an additions module that opens");
+    if (!isAdditions())
+        return failWrite(NotWritable, "not an additions module");
     if (term.getDefinitions().empty())
         return false;
-    LXDAdditionsTerms *terms = additionsTerms();
+    LXDAdditionsTerms *terms = open() ? additionsTerms() : nullptr;
     if (!terms)
-        return failWrite(NotWritable, "the additions module cannot be read");
+        return unreadable();
     const LXDefinition &gone = *term.getDefinitions().begin();
     std::vector<EntryPointer> &entries = terms->entries;
     bool deleted = removeDefinitions(entries, term.getLanguage(), term.getTranslationLanguage(), term.getHeadword(),
@@ -507,28 +533,32 @@ bool LXD::writeAdditions(LXDAdditionsTerms &terms)
     file.setCompressed(Terms);
     file.storeSizeInHeader();
     const lxstring path = m_path;
+    // Whatever was dropped since the change began (reading, merging, encoding) would be
+    // written as lost: the old file stays.
+    if (m_changeWatch.dropped())
+        return failOutOfMemory();
     const bool written = file.write(path, error);
     // The module reads whichever file is now in place: the new one, or the old one kept.
-    // Without the memory to open it at once, a new file still stands: it opens on demand.
-    bool reopened = false, outOfMemory = false;
+    m_reopenWatch.restart();
     try {
-        reopened = validate(path) && open();
+        if (validate(path))
+            open();
     } catch (const std::bad_alloc &) {
-        outOfMemory = true;
     }
     if (!written)
         return failWrite(WriteFailed, error);
-    if (!reopened && !outOfMemory)
-        return failWrite(WriteFailed, "the rewritten file does not open");
+    // The new file holds the change whole: it is made, even when the module cannot open the
+    // file at once (for want of memory, say); it opens on demand.
     return true;
 }
 
 void LXD::keepWrittenAdditions()
 {
     // The write stands; the terms kept for the next change only spare it a reading, so
-    // without memory for them the next change reads the file.
+    // without memory for them the next change reads the file. Terms that lost anything as
+    // the new file gave them back (or as it opened) are not kept either.
     try {
-        if (!keepAdditions(std::move(m_additions)))
+        if (!keepAdditions(std::move(m_additions)) || m_reopenWatch.dropped())
             m_additions.reset();
     } catch (const std::bad_alloc &) {
         m_additions.reset();

@@ -182,6 +182,10 @@ bool LXDWriter::writePart(const std::string &path, uint32_t part, uint32_t parts
         error = "no such part of the module";
         return false;
     }
+    if (m_watch.dropped()) {
+        error = "out of memory: something the module was to hold was dropped";
+        return false;
+    }
     if (!m_sorted) {
         std::stable_sort(m_entries.begin(), m_entries.end(), entryLess);
         m_sorted = true;

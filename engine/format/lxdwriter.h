@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/lxdropcount.h"
 #include "base/lxhashtable.h"
 #include "base/lxlanguage.h"
 #include "base/lxstring.h"
@@ -39,7 +40,10 @@ public:
     bool addTerm(const LXTerm &term, std::string &error);
 
     // Writes the module to path through a temporary file beside it, which replaces path
-    // only when everything was written; on failure nothing is left behind.
+    // only when everything was written; on failure nothing is left behind. Anything dropped
+    // for want of memory (lxdropcount.h) since the writer was made, in its terms or in what
+    // its caller did meanwhile (reading the sources), fails the write ("out of memory"):
+    // no module is written that lacks a part of what it was given.
     bool write(const std::string &path, std::string &error);
     // Writes the part-th (from 0) of parts modules that together hold every term: each a
     // complete module of the pair with one slice of each direction's headword records,
@@ -84,6 +88,7 @@ private:
     uint32_t m_headwords[2];
     bool m_sorted;                  // the entries are in index order
     bool m_tooLarge;
+    LXDropWatch m_watch;            // from the writer's making on
 };
 
 #endif

@@ -1,7 +1,10 @@
 #include "format/lxfilesystem.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 
@@ -13,19 +16,19 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-std::filesystem::path nativePath(const lxstring &path)
+std::filesystem::path LXFileSystem::nativePath(const lxstring &path)
 {
     lxstring utf8(path);
     utf8.setEncoding(LXEncodingUtf8);
     return std::filesystem::u8path(std::string(utf8.c_str(), static_cast<size_t>(utf8.size())));
 }
 
+namespace {
+
 #ifndef _WIN32
-bool syncDescriptorOf(const std::filesystem::path &path, int flags)
+bool syncDescriptorOf(const char *path, int flags)
 {
-    const int fd = ::open(path.c_str(), flags);
+    const int fd = ::open(path, flags);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -45,31 +48,51 @@ bool LXFileSystem::flushToDisk(const lxstring &path)
     const bool ok = FlushFileBuffers(h) != 0;
     return CloseHandle(h) != 0 && ok;
 #else
-    return syncDescriptorOf(nativePath(path), O_RDONLY);
+    return syncDescriptorOf(nativePath(path).c_str(), O_RDONLY);
 #endif
 }
 
 bool LXFileSystem::replace(const lxstring &source, const lxstring &target)
 {
-    const std::filesystem::path from = nativePath(source), to = nativePath(target);
+    return replace(nativePath(source), nativePath(target));
+}
+
+bool LXFileSystem::replace(const std::filesystem::path &from, const std::filesystem::path &to) noexcept
+{
 #ifdef _WIN32
-    return MoveFileExW(from.wstring().c_str(), to.wstring().c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
     if (std::rename(from.c_str(), to.c_str()) != 0)
         return false;
     // The new name is on the disk once its folder is; a failure here no longer undoes
-    // the replacement, which has happened.
-    std::filesystem::path folder = to.parent_path();
-    syncDescriptorOf(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
+    // the replacement, which has happened. The folder's name is cut from the target's in
+    // place: nothing is allocated.
+    char folder[PATH_MAX];
+    const char *name = to.c_str();
+    const char *slash = std::strrchr(name, '/');
+    const size_t length = slash ? static_cast<size_t>(slash - name) : 0;
+    if (!slash) {
+        std::strcpy(folder, ".");
+    } else if (length < sizeof folder) {
+        std::memcpy(folder, name, length ? length : 1);   // "/" for a file at the root
+        folder[length ? length : 1] = '\0';
+    } else {
+        return true;
+    }
+    syncDescriptorOf(folder, O_RDONLY | O_DIRECTORY);
     return true;
 #endif
 }
 
 bool LXFileSystem::remove(const lxstring &path)
 {
+    return remove(nativePath(path));
+}
+
+bool LXFileSystem::remove(const std::filesystem::path &path) noexcept
+{
     std::error_code error;
-    std::filesystem::remove(nativePath(path), error);
+    std::filesystem::remove(path, error);
     return !error;
 }
 

@@ -6,6 +6,7 @@
 #define WORDMERE_ENGINE_LXFILESYSTEM_H
 
 #include <cstdint>
+#include <filesystem>
 
 #include "base/lxstring.h"
 
@@ -38,6 +39,13 @@ public:
     static bool replace(const lxstring &source, const lxstring &target);
     // True when the file is gone (or was never there).
     static bool remove(const lxstring &path);
+
+    // The system's form of a path (it allocates). With paths made ready so, before memory
+    // may run out, a rewrite can still put its file in place or clear it away: neither
+    // call below allocates, and once the file is in place replace answers true.
+    static std::filesystem::path nativePath(const lxstring &path);
+    static bool replace(const std::filesystem::path &source, const std::filesystem::path &target) noexcept;
+    static bool remove(const std::filesystem::path &path) noexcept;
     static bool exists(const lxstring &path);
     // The file's stamp; false when it cannot be read.
     static bool stamp(const lxstring &path, LXFileStamp &stamp);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "format/lxbinaryfile.h"
 #include "format/lxcompressor.h"
@@ -77,18 +78,18 @@ bool LXStream::initForReading(const LXStreamEntry &entry, int loadMode, uint32_t
         m_tableChunks.reset(new (std::nothrow) std::unique_ptr<uint8_t[]>[m_tableChunkCount]);
         m_tableBytes = 0;
         if (!m_scratch || !m_tableChunks)
-            return false;
+            return outOfMemory();
     }
     if (loadMode == WholeStream) {
         m_loaded.reset(new (std::nothrow) uint8_t[m_blockCount]());
         m_whole.reset(new (std::nothrow) uint8_t[m_length]);
-        return m_loaded && m_whole;
+        return (m_loaded && m_whole) || outOfMemory();
     }
     if (slots == 0)
         slots = 1;
     m_slots.reset(new (std::nothrow) Slot[slots]);
     if (!m_slots)
-        return false;
+        return outOfMemory();
     for (uint32_t i = 0; i < slots; ++i) {
         m_slots[i].block = -1;
         m_slots[i].bytes = 0;
@@ -97,7 +98,13 @@ bool LXStream::initForReading(const LXStreamEntry &entry, int loadMode, uint32_t
             break; // the cache ends at the first slot that cannot be had
         m_slotCount = i + 1;
     }
-    return m_slotCount > 0;
+    return m_slotCount > 0 || outOfMemory();
+}
+
+bool LXStream::outOfMemory()
+{
+    lx_noteDrop();
+    return false;
 }
 
 void LXStream::initForWriting()
@@ -170,7 +177,17 @@ uint8_t LXStream::readByteOfBlock(uint32_t position)
     return m_slots[0].data[within];
 }
 
+// A block that does not load reads as zeros: a drop (lxdropcount.h), whether memory, the
+// disk or the block's own bytes failed.
 bool LXStream::loadBlock(uint32_t block, uint8_t *target, uint32_t room)
+{
+    if (loadBlockBytes(block, target, room))
+        return true;
+    lx_noteDrop();
+    return false;
+}
+
+bool LXStream::loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room)
 {
     ++m_blockLoads;
     const uint32_t expected = blockBytes(block);
@@ -240,11 +257,16 @@ void LXStream::writeByte(uint32_t position, uint8_t value)
         uint64_t capacity = m_writeCapacity ? m_writeCapacity : kFirstWriteCapacity;
         while (capacity <= position)
             capacity *= 2;
-        if (capacity > 0x80000000u)
-            return; // beyond what a 32-bit offset can address
-        uint8_t *grown = new (std::nothrow) uint8_t[static_cast<size_t>(capacity)];
-        if (!grown)
+        // A byte that cannot be stored is dropped (lxdropcount.h).
+        if (capacity > 0x80000000u) {
+            lx_noteDrop(); // beyond what a 32-bit offset can address
             return;
+        }
+        uint8_t *grown = new (std::nothrow) uint8_t[static_cast<size_t>(capacity)];
+        if (!grown) {
+            lx_noteDrop();
+            return;
+        }
         if (m_writeBuffer)
             std::memcpy(grown, m_writeBuffer.get(), m_length);
         // Bytes skipped over read as 0, not as whatever the allocator left.

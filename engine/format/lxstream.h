@@ -110,6 +110,9 @@ private:
     void setHot(const uint8_t *data, uint32_t block, uint32_t bytes);
     // room: bytes the target has beyond the block's own, which inflation may use.
     bool loadBlock(uint32_t block, uint8_t *target, uint32_t room);
+    bool loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room);
+    // A stream that cannot be read for want of memory is a drop (lxdropcount.h); false.
+    bool outOfMemory();
     bool loadCompressed(uint32_t block, uint8_t *target, uint32_t expected, uint32_t room);
     uint32_t largestBlock() const { return m_blockSize < m_length ? m_blockSize : m_length; }
     // A slot's bytes beyond one block: zlib decodes at full speed only while it has room

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "format/lxcompressor.h"
 
@@ -26,6 +27,8 @@ bool LXStreamFile::open(const lxstring &path, int mode, int32_t count, const int
     if (mode != ModeRead && mode != ModeWrite)
         return false;
     m_file.reset(new (std::nothrow) LXBinaryFile());
+    if (!m_file)
+        lx_noteDrop();   // a container that cannot be opened for want of memory (lxdropcount.h)
     if (!m_file || !m_file->open(path, mode)) {
         m_file.reset();
         return false;
@@ -39,6 +42,7 @@ bool LXStreamFile::open(const lxstring &path, int mode, int32_t count, const int
         }
         m_streams.reset(new (std::nothrow) std::unique_ptr<LXStream>[static_cast<size_t>(count)]);
         if (!m_streams) {
+            lx_noteDrop();
             close();
             return false;
         }
@@ -46,6 +50,7 @@ bool LXStreamFile::open(const lxstring &path, int mode, int32_t count, const int
         for (uint32_t i = 0; i < m_count; ++i) {
             m_streams[i].reset(new (std::nothrow) LXStream(m_file.get(), m_compressor));
             if (!m_streams[i]) {
+                lx_noteDrop();
                 close();
                 return false;
             }
@@ -67,6 +72,7 @@ bool LXStreamFile::open(const lxstring &path, int mode, int32_t count, const int
     }
     m_streams.reset(new (std::nothrow) std::unique_ptr<LXStream>[streams]);
     if (!m_streams) {
+        lx_noteDrop();
         close();
         return false;
     }
@@ -88,6 +94,8 @@ bool LXStreamFile::open(const lxstring &path, int mode, int32_t count, const int
         entry.storedSize = LXUtilities::readInt32FromBuffer(raw + 8);
         entry.blockWord = LXUtilities::readInt32FromBuffer(raw + 12);
         m_streams[i].reset(new (std::nothrow) LXStream(m_file.get(), m_compressor));
+        if (!m_streams[i])
+            lx_noteDrop();
         if (!m_streams[i] || !m_streams[i]->initForReading(entry, loadMode, slots > 0 ? uint32_t(slots) : 1u)) {
             close();
             return false;

@@ -500,6 +500,21 @@ LXDataManager::AdditionsResult resultOf(LXD::WriteResult r, const std::string &e
 
 } // namespace
 
+bool LXDataManager::answer(bool added)
+{
+    // Refused while something was dropped (an empty text that was not typed empty, a module
+    // that did not open): out of memory.
+    if (!added && m_additionWatch.dropped())
+        return additionsFailed(AdditionsOutOfMemory);
+    return added;
+}
+
+bool LXDataManager::outOfMemory(LXD *module)
+{
+    module->failOutOfMemory();
+    return additionsFailed(AdditionsOutOfMemory);
+}
+
 bool LXDataManager::additionsFailed(AdditionsResult result)
 {
     m_additionsResult = result;
@@ -593,9 +608,11 @@ bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpee
                             uint32_t translationPartOfSpeechCode, LXLanguage language,
                             LXLanguage translationLanguage, uint32_t product, const lxstring &directory)
 {
+    m_additionWatch.restart();
     try {
-        return addUserTerm(headword, partOfSpeechName, partOfSpeechCode, translation, translationPartOfSpeechName,
-                           translationPartOfSpeechCode, language, translationLanguage, product, directory);
+        return answer(addUserTerm(headword, partOfSpeechName, partOfSpeechCode, translation,
+                                  translationPartOfSpeechName, translationPartOfSpeechCode, language,
+                                  translationLanguage, product, directory));
     } catch (const std::bad_alloc &) {
         return additionsFailed(AdditionsOutOfMemory);
     }
@@ -603,8 +620,9 @@ bool LXDataManager::addTerm(const lxstring &headword, const lxstring &partOfSpee
 
 bool LXDataManager::addTerms(const LXList<LXTerm> &terms, uint32_t product, const lxstring &directory)
 {
+    m_additionWatch.restart();
     try {
-        return addTermList(terms, product, directory);
+        return answer(addTermList(terms, product, directory));
     } catch (const std::bad_alloc &) {
         return additionsFailed(AdditionsOutOfMemory);
     }
@@ -652,13 +670,20 @@ bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, c
     if (!module)
         return false;
     if (!module->open())
-        return additionsFailed(AdditionsNotWritten);
+        return m_additionWatch.dropped() ? outOfMemory(module) : additionsFailed(AdditionsNotWritten);
+    // The user's terms lost nothing on the way here, or nothing is written.
+    if (m_additionWatch.dropped())
+        return outOfMemory(module);
     // A headword the dictionary does not have yet gets a bare entry of its own beside the
     // user's term; all go into one rewrite.
     LXList<LXTerm> all;
     for (LXList<LXTerm>::const_iterator t = terms.begin(); !t.isAtEnd(); ++t) {
+        // A look-up that lost something (a block of a damaged module, say) at worst
+        // misjudges whether the bare entry is needed; copies that lose something would be
+        // written as the user's.
         LXDMIterator it;
         find(t->getHeadword(), t->getLanguage(), t->getTranslationLanguage(), product, it);
+        const LXDropWatch copying;
         if (it.isAtEnd() || !lx_sameText((*it).getSearchKey(), t->getSearchKey())) {
             LXTerm bare;
             bare.setLanguage(t->getLanguage());
@@ -668,6 +693,8 @@ bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, c
             all.push_back(bare);
         }
         all.push_back(*t);
+        if (copying.dropped())
+            return outOfMemory(module);
     }
     if (!module->addTerms(all))
         return additionsFailed(resultOf(module->getLastWriteResult(), module->getLastWriteError()));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "base/lxdropcount.h"
 #include "base/lxlanguage.h"
 #include "base/lxlist.h"
 #include "base/lxpair.h"
@@ -111,7 +112,9 @@ public:
                                uint32_t product, int32_t prefixLength, LXList<lxstring> &list);
 
     // User additions: each change rewrites the pair's additions file safely (a failed
-    // write keeps the old file and answers false). Why the last addition failed:
+    // write keeps the old file and answers false). An addition during which anything was
+    // dropped for want of memory (lxdropcount.h) writes nothing and answers false with
+    // AdditionsOutOfMemory. Why the last addition failed:
     enum AdditionsResult {
         AdditionsAdded = 0,
         AdditionsNotInitialised,
@@ -170,6 +173,11 @@ private:
     bool productAccepted(uint32_t product) const;
     void destroy();
     bool additionsFailed(AdditionsResult result);
+    // An addition that lost something for want of memory before reaching the module: the
+    // module keeps its file and its error is the out-of-memory one.
+    bool outOfMemory(LXD *module);
+    // The answer of an addition: a refusal while something was dropped is an out-of-memory one.
+    bool answer(bool added);
     bool addUserTerm(const lxstring &headword, const lxstring &partOfSpeechName, uint32_t partOfSpeechCode,
                      const lxstring &translation, const lxstring &translationPartOfSpeechName,
                      uint32_t translationPartOfSpeechCode, LXLanguage language, LXLanguage translationLanguage,
@@ -187,6 +195,7 @@ private:
     uint32_t m_platform;
     LXConjugationEngineFactory m_conjugationFactory;
     AdditionsResult m_additionsResult;
+    LXDropWatch m_additionWatch;   // from the start of the addition under way
 };
 
 #endif

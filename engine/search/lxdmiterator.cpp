@@ -6,6 +6,7 @@
 #include <boost/regex.hpp>
 
 #include "base/lxchar.h"
+#include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "format/lxd.h"
 #include "model/lxtokenizer.h"
@@ -541,7 +542,9 @@ bool LXDMIterator::deleteDefinition(int32_t n)
     }
     if (!additions)
         return false;
-    // The term with only that definition, and no features. Out of memory, nothing is deleted.
+    // The term with only that definition, and no features. Out of memory, nothing is deleted:
+    // a term that lost a text on the way would match another definition, or none.
+    const LXDropWatch making;
     try {
         LXTerm one = m_term;
         one.getFeatures().clear();
@@ -549,11 +552,11 @@ bool LXDMIterator::deleteDefinition(int32_t n)
         LXList<LXDefinition>::const_iterator d = m_term.getDefinitions().begin();
         for (int32_t i = 1; i < n && !d.isAtEnd(); ++i)
             ++d;
-        if (!one.getDefinitions().push_back(*d))
-            return false;
-        return additions->deleteDefinition(one);
+        if (!one.getDefinitions().push_back(*d) || making.dropped())
+            return additions->failOutOfMemory();
+        return additions->deleteDefinition(one) || (making.dropped() && additions->failOutOfMemory());
     } catch (const std::bad_alloc &) {
-        return false;
+        return additions->failOutOfMemory();
     }
 }
 

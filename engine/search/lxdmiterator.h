@@ -129,6 +129,8 @@ public:
     // the user (origin 100).
     bool isDefinitionModifiable(int32_t n) const;
     // Deletes such a definition through the user-additions module among the iterators.
+    // False when nothing was deleted; when memory ran out on the way, nothing is written and
+    // that module's last write error is LXD::kOutOfMemory.
     bool deleteDefinition(int32_t n);
 
     LXDMIterator &operator++();

@@ -1,10 +1,11 @@
 // Allocations that fail on request, for tests that check that running out of memory inside
-// the engine gives a failure answer and never an exception. One source file of a test
-// executable says LXTEST_DEFINE_FAILING_NEW at file scope, which replaces the global
-// operator new and delete of that executable; they behave as usual until a test arms a
-// failure. Only the throwing operator new fails (the standard library's containers and
-// strings, whose std::bad_alloc must not leave the engine); the engine's own containers
-// allocate with new (std::nothrow) and are left alone.
+// the engine gives a failure answer and never an exception, and loses nothing. One source
+// file of a test executable says LXTEST_DEFINE_FAILING_NEW at file scope, which replaces the
+// global operator new and delete of that executable; they behave as usual until a test arms
+// a failure. A failure is armed for one kind of allocation: the throwing operator new (the
+// standard library's containers and strings, whose std::bad_alloc must not leave the
+// engine), the no-throw one (the engine's own strings, containers and buffers, which drop
+// what they cannot store), or both. Only allocations of the armed kind are counted.
 #ifndef WORDMERE_ENGINE_TESTING_LXFAILING_NEW_H
 #define WORDMERE_ENGINE_TESTING_LXFAILING_NEW_H
 
@@ -15,8 +16,11 @@
 
 namespace lxtest {
 
+enum class AllocationKind { Throwing, NoThrow, All };
+
 struct FailingNewState {
     bool armed = false;
+    AllocationKind kind = AllocationKind::Throwing;
     bool failTheRest = false;   // every allocation from the chosen one on fails, not only that one
     uint64_t countdown = 0;     // allocations to let through before the failing one
     uint64_t failed = 0;        // allocations refused since the last arming
@@ -28,13 +32,15 @@ inline FailingNewState &failingNew()
     return state;
 }
 
-// Arms a failure: `allowed` allocations succeed, then the next one fails (and, with
-// failTheRest, all after it). Disarmed when the object goes.
+// Arms a failure: `allowed` allocations of the kind succeed, then the next one fails (and,
+// with failTheRest, all after it). Disarmed when the object goes.
 class FailAllocation {
 public:
-    explicit FailAllocation(uint64_t allowed, bool failTheRest = false)
+    explicit FailAllocation(uint64_t allowed, bool failTheRest = false,
+                            AllocationKind kind = AllocationKind::Throwing)
     {
         FailingNewState &s = failingNew();
+        s.kind = kind;
         s.countdown = allowed;
         s.failTheRest = failTheRest;
         s.failed = 0;
@@ -48,10 +54,10 @@ public:
 };
 
 // The allocation itself: null when an armed failure refuses it.
-inline void *failingAllocate(std::size_t size)
+inline void *failingAllocate(std::size_t size, AllocationKind kind)
 {
     FailingNewState &s = failingNew();
-    if (s.armed) {
+    if (s.armed && (s.kind == AllocationKind::All || s.kind == kind)) {
         if (s.countdown == 0) {
             ++s.failed;
             if (!s.failTheRest)
@@ -78,13 +84,19 @@ inline void failingRelease(void *p) noexcept
 #define LXTEST_DEFINE_FAILING_NEW                                                                                     \
     void *operator new(std::size_t size)                                                                               \
     {                                                                                                                  \
-        if (void *p = lxtest::failingAllocate(size))                                                                   \
+        if (void *p = lxtest::failingAllocate(size, lxtest::AllocationKind::Throwing))                                 \
             return p;                                                                                                  \
         throw std::bad_alloc();                                                                                        \
     }                                                                                                                  \
     void *operator new[](std::size_t size) { return operator new(size); }                                              \
-    void *operator new(std::size_t size, const std::nothrow_t &) noexcept { return std::malloc(size ? size : 1); }      \
-    void *operator new[](std::size_t size, const std::nothrow_t &) noexcept { return std::malloc(size ? size : 1); }    \
+    void *operator new(std::size_t size, const std::nothrow_t &) noexcept                                              \
+    {                                                                                                                  \
+        return lxtest::failingAllocate(size, lxtest::AllocationKind::NoThrow);                                         \
+    }                                                                                                                  \
+    void *operator new[](std::size_t size, const std::nothrow_t &) noexcept                                            \
+    {                                                                                                                  \
+        return lxtest::failingAllocate(size, lxtest::AllocationKind::NoThrow);                                         \
+    }                                                                                                                  \
     void operator delete(void *p) noexcept { lxtest::failingRelease(p); }                                                           \
     void operator delete[](void *p) noexcept { lxtest::failingRelease(p); }                                                         \
     void operator delete(void *p, std::size_t) noexcept { lxtest::failingRelease(p); }                                              \

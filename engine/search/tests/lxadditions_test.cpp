@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/lxdropcount.h"
+#include "base/lxutilities.h"
 #include "format/lxd.h"
 #include "format/lxstreamfile.h"
 #include "lxadditions_fixture.h"
@@ -220,6 +222,32 @@ TEST_F(AdditionsTest, AFileOfTheNameThatIsNotTheModuleIsLeftAlone)
     ASSERT_TRUE(fresh->addTerm(u8("plate"), u8("n"), 2, u8("assiette"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
     EXPECT_EQ(lookUp(*fresh, "cup", LXEnglish, LXFrench), "cup [n]: tasse/100");
     EXPECT_EQ(lookUp(*fresh, "plate", LXEnglish, LXFrench), "plate [n]: assiette/100");
+}
+
+TEST_F(AdditionsTest, ADamagedBlockOfAPublishedModuleDoesNotRefuseAnAddition)
+{
+    // The published module's headword index reads as zeros: its one block no longer inflates.
+    std::string bytes = fileBytes(publishedPath);
+    const size_t entry = 16 * (1 + LXD::Index);
+    ASSERT_GT(bytes.size(), entry + 16);
+    const uint32_t offset = LXUtilities::readInt32FromBuffer(reinterpret_cast<const uint8_t *>(&bytes[entry]));
+    const uint32_t stored = LXUtilities::readInt32FromBuffer(reinterpret_cast<const uint8_t *>(&bytes[entry + 8]));
+    ASSERT_GT(stored, 8u);
+    for (uint32_t i = 4; i < stored; ++i)
+        bytes[offset + 3 + i] = static_cast<char>(0xA5);   // behind the one table entry and the zlib header
+    dm->closeAllDictionaries();
+    writeFile(publishedPath, bytes);
+    std::unique_ptr<LXDataManager> fresh = managerOf(folder);
+    {
+        const LXDropWatch lookUpLosesTheBlock;
+        EXPECT_EQ(lookUp(*fresh, "house", LXEnglish, LXFrench), "");
+        ASSERT_TRUE(lookUpLosesTheBlock.dropped());
+    }
+    EXPECT_TRUE(fresh->addTerm(u8("cup"), u8("n"), 2, u8("tasse"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+    fresh->closeAllDictionaries();
+    std::unique_ptr<LXDataManager> again = managerOf(folder);
+    EXPECT_EQ(lookUp(*again, "cup", LXEnglish, LXFrench), "cup [n]: tasse/100");
+    EXPECT_EQ(lookUp(*again, "tasse", LXFrench, LXEnglish), "tasse [n]: cup/100");
 }
 
 TEST_F(AdditionsTest, DeletingWhatIsNotTheUsersChangesNothing)
