@@ -113,6 +113,7 @@ LXD::FileCheck LXD::openAndReadHeader(const int *loadModes, const int *cacheSlot
         else if (isForeignFile())
             found = FoundNoModule;
     } catch (const std::bad_alloc &) {
+        lx_noteDrop();   // not read for want of memory: tried again at the next use
         found = NotRead;
     }
     if (found != FoundModule)
@@ -140,6 +141,7 @@ bool LXD::validate(const lxstring &path)
             m_path = path;
         }
     } catch (const std::bad_alloc &) {
+        lx_noteDrop();
         m_valid = false;
         return false;
     }
