@@ -114,9 +114,18 @@ int32_t FramedSkinner::partHitAnswer(SkinPoint p) const
 
 bool FramedSkinner::partsMouse(UINT message, SkinPoint p)
 {
+    // A part tells the window of the mouse, and the handler may change the skin (the parts are
+    // made anew) or detach this skinner: the parts as they were stay alive to the end of the
+    // walk. A part let go meanwhile ends the walk, the message taken by the window's handler.
+    const std::weak_ptr<const int> life = lifeToken();
+    const std::vector<std::shared_ptr<SkinPart>> parts = parts_;
     bool took = false;
-    for (size_t i = 0; i < parts_.size() && window_ != nullptr; ++i) {
-        if (FramePart *part = framePart(i)) took = part->mouse(message, p) || took;
+    for (const auto &each : parts) {
+        if (life.expired() || window_ == nullptr) return true;
+        auto *part = dynamic_cast<FramePart *>(each.get());
+        if (part == nullptr) continue;
+        took = part->mouse(message, p) || took;
+        if (part->owner == nullptr) return true;
     }
     return took;
 }
@@ -432,7 +441,10 @@ LRESULT FramedSkinner::onNcLButtonDown(WPARAM wp, LPARAM lp)
 {
     const SkinPoint p = windowPoint(lp);
     layoutParts();
-    if (partsMouse(WM_LBUTTONDOWN, p)) {
+    const std::weak_ptr<const int> life = lifeToken();
+    const bool took = partsMouse(WM_LBUTTONDOWN, p);
+    if (life.expired()) return 0;
+    if (took) {
         // The release is seen wherever it happens.
         SetCapture(window_);
         partCapture_ = true;
@@ -478,7 +490,8 @@ LRESULT FramedSkinner::onNcLButtonUp(WPARAM wp, LPARAM lp)
     }
     const SkinPoint p = windowPoint(lp);
     layoutParts();
-    if (partsMouse(WM_LBUTTONUP, p)) return 0;
+    const std::weak_ptr<const int> life = lifeToken();
+    if (partsMouse(WM_LBUTTONUP, p) || life.expired()) return 0;
     MenuBarElement *bar = menuBar();
     if (bar && wp == HTMENU) {
         bar->model().buttonUp(p);
@@ -496,7 +509,8 @@ LRESULT FramedSkinner::onNcLButtonUp(WPARAM wp, LPARAM lp)
 LRESULT FramedSkinner::onNcLButtonDblClk(WPARAM wp, LPARAM lp)
 {
     layoutParts();
-    if (partsMouse(WM_LBUTTONDBLCLK, windowPoint(lp))) return 0;
+    const std::weak_ptr<const int> life = lifeToken();
+    if (partsMouse(WM_LBUTTONDBLCLK, windowPoint(lp)) || life.expired()) return 0;
     if (wp == HTCAPTION) {
         if (IsIconic(window_)) {
             SendMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -514,7 +528,9 @@ LRESULT FramedSkinner::onNcMouseMove(WPARAM wp, LPARAM lp)
     if (window_ == nullptr || !active_) return result;
     const SkinPoint p = windowPoint(lp);
     layoutParts();
+    const std::weak_ptr<const int> life = lifeToken();
     partsMouse(WM_MOUSEMOVE, p);
+    if (life.expired()) return result;
     if (MenuBarElement *bar = menuBar()) bar->model().pointerMove(p);
     return result;
 }
