@@ -459,7 +459,18 @@ LRESULT FramedSkinner::onNcLButtonDown(WPARAM wp, LPARAM lp)
     // A minimised window is moved by its caption, and a click that does not move it asks for
     // the system menu (which the system then asks for with SC_MOUSEMENU).
     if (IsIconic(window_)) return callPrevious(WM_NCLBUTTONDOWN, wp, lp);
-    return callWithStyle(WM_NCLBUTTONDOWN, wp, lp, styleWithoutSystemMenu());
+    // An MDI document's default procedure draws the caption buttons of its top-level frame too
+    // (in the frame's menu bar when the document is maximised): the frame goes without
+    // WS_SYSMENU for the call as well.
+    HWND frame = (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_MDICHILD) ? GetAncestor(window_, GA_ROOT) : nullptr;
+    const LONG frameStyle = frame ? GetWindowLongW(frame, GWL_STYLE) : 0;
+    if (frame) SetWindowLongW(frame, GWL_STYLE, frameStyle & ~static_cast<LONG>(WS_SYSMENU));
+    const LRESULT result = callWithStyle(WM_NCLBUTTONDOWN, wp, lp, styleWithoutSystemMenu());
+    if (frame && IsWindow(frame)) {
+        const LONG now = GetWindowLongW(frame, GWL_STYLE);
+        SetWindowLongW(frame, GWL_STYLE, now | (frameStyle & static_cast<LONG>(WS_SYSMENU)));
+    }
+    return result;
 }
 
 bool FramedSkinner::onCapturedMouse(UINT message, LPARAM clientPoint, LRESULT &result)

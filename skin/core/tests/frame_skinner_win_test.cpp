@@ -644,9 +644,17 @@ void recordStyle(HWND w, UINT m)
     }
 }
 
+// The styles of a document and of its top-level frame when the document's procedure got
+// WM_NCLBUTTONDOWN (-1: it never did).
+LONG gDocumentStyleAtClick = -1, gFrameStyleAtClick = -1;
+
 LRESULT CALLBACK mdiChildProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
     recordStyle(w, m);
+    if (m == WM_NCLBUTTONDOWN) {
+        gDocumentStyleAtClick = GetWindowLongW(w, GWL_STYLE);
+        gFrameStyleAtClick = GetWindowLongW(GetAncestor(w, GA_ROOT), GWL_STYLE);
+    }
     return DefMDIChildProcW(w, m, wp, lp);
 }
 
@@ -872,6 +880,34 @@ TEST_F(SkinnedFrame, MessagesReachTheDefaultProcedureWithTheShownStyle)
         if (c.message == WM_SETICON) EXPECT_EQ(SendMessageW(c.window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
     }
     DestroyMenu(menu);
+}
+
+// A click on a document's frame reaches the default procedure without WM_SYSMENU, on the
+// document and on its top-level frame (where a maximised document's default procedure would
+// draw its buttons); both have it back afterwards.
+TEST_F(SkinnedFrame, ADocumentsClickReachesTheDefaultProcedureWithoutTheSystemMenuOfEither)
+{
+    MdiFrame mdi;
+    ASSERT_TRUE(mdi.open());
+    keep(mdi.frame);
+    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
+    ShowWindow(mdi.frame, SW_SHOW);
+    pump(200);
+    HWND document = mdi.document(L"document");
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
+    pump(200);
+    ASSERT_NE(GetWindowLongW(mdi.frame, GWL_STYLE) & WS_SYSMENU, 0);
+    // A point of the document's client area, given no hit code of a frame part.
+    RECT r{};
+    GetWindowRect(document, &r);
+    gDocumentStyleAtClick = gFrameStyleAtClick = -1;
+    SendMessageW(document, WM_NCLBUTTONDOWN, HTNOWHERE, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_NE(gDocumentStyleAtClick, -1) << "the click never reached the document's procedure";
+    EXPECT_EQ(gDocumentStyleAtClick & WS_SYSMENU, 0);
+    EXPECT_EQ(gFrameStyleAtClick & WS_SYSMENU, 0);
+    EXPECT_NE(GetWindowLongW(document, GWL_STYLE) & WS_SYSMENU, 0);
+    EXPECT_NE(GetWindowLongW(mdi.frame, GWL_STYLE) & WS_SYSMENU, 0);
 }
 
 // WM_NCACTIVATE: a frame answers it and shows the look it asks for, painted by the skin alone
