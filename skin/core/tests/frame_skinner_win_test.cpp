@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_part_objects.h"
 #include "frame_skinner.h"
 #include "skin_definitions.h"
 #include "skin_interface.h"
@@ -521,6 +522,23 @@ TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
         GetWindowRect(frame, &parked);
         const POINT centre = buttonCentre(frame, d, "Minimize");
         const POINT onScreen{shown.left + centre.x - parked.left, shown.top + centre.y - parked.top};
+        {
+            // Where the frame shows its minimise button, the minimised caption shows a restore
+            // button: not the minimise glyph (a bar along the button's bottom: white at 13,12 of
+            // the 20 x 18 picture, which the restore glyph leaves clear) and with its own tooltip.
+            const POINT glyphBar{onScreen.x - 10 + 13, onScreen.y - 9 + 12};
+            EXPECT_TRUE(waitFor([&] { return Screenshot().at(glyphBar.x, glyphBar.y) != RGB(0xFF, 0xFF, 0xFF); }, kSizeChange))
+                << "the minimised caption's button is drawn as the minimise button";
+            auto *skinner = dynamic_cast<FrameSkinner *>(SkinManager::instance().findSkinner(frame));
+            ASSERT_NE(skinner, nullptr);
+            std::wstring tooltip;
+            const SkinPoint inFrame{centre.x - parked.left, centre.y - parked.top};
+            for (const auto &part : skinner->parts()) {
+                auto *button = dynamic_cast<CaptionButtonPart *>(part.get());
+                if (button != nullptr && button->hits(inFrame)) tooltip = button->tooltipText(0, 0);
+            }
+            EXPECT_EQ(tooltip, L"Restore");
+        }
         const auto buttonPixels = [&] {
             const Screenshot shot;
             std::vector<COLORREF> pixels;
