@@ -175,6 +175,10 @@ bool SkinPopupMenu::create()
     DWORD exStyle = kMenuExStyle;
     rightToLeft_ = ownerOfWindow != nullptr && (GetWindowLongW(ownerOfWindow, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     if (rightToLeft_) exStyle |= WS_EX_LAYOUTRTL;
+    // WS_POPUP without the border and system-menu bits of WS_POPUPWINDOW: the frame is the
+    // skin's own (WM_NCCALCSIZE, WM_NCPAINT), and under Wine a bordered popup is made a window
+    // of the X window manager's, whose every move and show then waits on it (menus switching
+    // along a menu bar followed the pointer seconds late).
     window_ = CreateWindowExW(exStyle, kPopupMenuClass, L"", WS_POPUP, 0, 0, 100, 100, ownerOfWindow, nullptr,
                               gClassModule, nullptr);
     if (window_ == nullptr) return false;
@@ -284,7 +288,12 @@ SIZE SkinPopupMenu::measure()
 
 void SkinPopupMenu::show(const SkinRect &screen)
 {
-    // The frame's widths are known now: the non-client area is measured again.
+    // Shown without taking the activation (and a click never gives it one, WM_MOUSEACTIVATE):
+    // an active menu window would take the keyboard focus from the owner's control and leave
+    // the owner inactive once it goes. The menu ends when another window takes the mouse
+    // (WM_CAPTURECHANGED) where an activated one would end on losing the activation; the
+    // keyboard reaches it through its loop. The frame's widths are known now: the non-client
+    // area is measured again.
     SetWindowPos(window_, HWND_TOPMOST, screen.left, screen.top, screen.width(), screen.height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
     const RECT inner = innerRect();
@@ -638,6 +647,9 @@ void SkinPopupMenu::onKey(WPARAM key)
         } else if (key == VK_ESCAPE) {
             finish(false, 0, true);
         } else {
+            // The owner hears that the menu closes before it is asked to move on (a menu bar
+            // opens the item on the left).
+            SendMessageW(owner_, WM_MENUSELECT, kMenuClosed, 0);
             forwardKey(key, 0);
         }
         return;
@@ -828,6 +840,17 @@ int SkinPopupMenu::runLoop()
     const bool systemMenu = mode_ == kSystemMode;
     gTracked = this;
     bool quit = false;
+    // The ends of menus before this one may still wait in the queue (a menu posts its end as it
+    // closes): they reach their windows now, and only an end sent while this menu runs ends it.
+    MSG earlier;
+    while (PeekMessageW(&earlier, nullptr, WM_SKIN_END_POPUP_MENU, WM_SKIN_END_POPUP_MENU, PM_REMOVE)) {
+        if (earlier.message == WM_QUIT) {
+            // (Handed out whatever the range asked for.) It belongs to the loop below.
+            PostQuitMessage(static_cast<int>(earlier.wParam));
+            break;
+        }
+        DispatchMessageW(&earlier);
+    }
     while (!done_) {
         MSG msg;
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -872,6 +895,10 @@ int SkinPopupMenu::runLoop()
             break;
         }
         DispatchMessageW(&msg);
+        if (msg.message == WM_SKIN_END_POPUP_MENU) {
+            // Anyone may end the menu so, without a command.
+            endCurrent();
+        }
     }
     gTracked = nullptr;
     close();
