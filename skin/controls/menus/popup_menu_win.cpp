@@ -551,7 +551,12 @@ void SkinPopupMenu::finish(bool withCommand, uint32_t command, bool escaped)
     if (!withCommand) return;
     switch (mode_) {
     case kSystemMode:
-        PostMessageW(owner_, WM_SYSCOMMAND, command, 0);
+        if (GetKeyState(VK_LBUTTON) < 0) {
+            t->commandWaitsForRelease_ = true;
+            t->waitingCommand_ = command;
+        } else {
+            PostMessageW(owner_, WM_SYSCOMMAND, command, 0);
+        }
         break;
     case kReturnMode:
         t->hasResult_ = true;
@@ -901,9 +906,29 @@ int SkinPopupMenu::runLoop()
         }
     }
     gTracked = nullptr;
+    if (commandWaitsForRelease_ && !quit) postCommandAfterRelease();
     close();
     if (mode_ == kReturnMode) return hasResult_ ? static_cast<int>(result_) : 0;
     return quit || escaped_ ? 0 : 1;
+}
+
+void SkinPopupMenu::postCommandAfterRelease()
+{
+    // The system's move and size loops (Move and Size chosen here) end at the first button-up
+    // they meet: the release of the click that chose them must not reach them. The menu keeps
+    // the mouse until then, so the release comes here wherever the pointer is.
+    commandWaitsForRelease_ = false;
+    while (GetKeyState(VK_LBUTTON) < 0) {
+        MSG msg;
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (got == -1 || msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
+        DispatchMessageW(&msg);
+    }
+    PostMessageW(owner_, WM_SYSCOMMAND, waitingCommand_, 0);
 }
 
 int skinTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner)
