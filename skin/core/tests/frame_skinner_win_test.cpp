@@ -705,6 +705,15 @@ struct MdiFrame {
         return CreateMDIWindowW(L"WordmereMdiChildTest", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150,
                                 client, GetModuleHandleW(nullptr), 0);
     }
+    // The frame skinned and shown with one skinned document; null when something failed.
+    HWND skinnedWithDocument()
+    {
+        if (skinApplyToFrame(frame, L"MainFrame") != 1) return nullptr;
+        ShowWindow(frame, SW_SHOW);
+        input_script::pump(200);
+        HWND made = document(L"document");
+        return made != nullptr && skinApplyToFrame(made, L"MainFrame") == 1 ? made : nullptr;
+    }
 };
 
 TEST_F(SkinnedFrame, MdiButtonsOfAMaximisedDocument)
@@ -785,12 +794,8 @@ TEST_F(SkinnedFrame, MaximisedMdiDocumentCoversItsClient)
     MdiFrame mdi;
     ASSERT_TRUE(mdi.open());
     keep(mdi.frame);
-    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
-    ShowWindow(mdi.frame, SW_SHOW);
-    pump(200);
-    HWND document = mdi.document(L"document");
+    HWND document = mdi.skinnedWithDocument();
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
     SendMessageW(mdi.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document), 0);
     ASSERT_TRUE(waitFor([&] { return IsZoomed(document) != FALSE; }));
     const auto coversClient = [&] {
@@ -908,12 +913,8 @@ TEST_F(SkinnedFrame, ADocumentsClickReachesTheDefaultProcedureWithoutTheSystemMe
     MdiFrame mdi;
     ASSERT_TRUE(mdi.open());
     keep(mdi.frame);
-    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
-    ShowWindow(mdi.frame, SW_SHOW);
-    pump(200);
-    HWND document = mdi.document(L"document");
+    HWND document = mdi.skinnedWithDocument();
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
     pump(200);
     ASSERT_NE(GetWindowLongW(mdi.frame, GWL_STYLE) & WS_SYSMENU, 0);
     // A point of the document's client area, given no hit code of a frame part.
