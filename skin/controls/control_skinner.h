@@ -53,6 +53,8 @@ public:
     bool modifyStyle(DWORD remove, DWORD add, UINT positionFlags);
     // Gives the control a skin font (posted, behind a read of its own font the first time).
     void postSkinFont(HFONT font, bool redraw);
+    // Gives the control a skin font at once, with a redraw (its own font read first).
+    void sendSkinFont(HFONT font);
 
     HWND ownerWindow() const { return ownerWindow_; }
     bool hovering() const { return hover_; }
@@ -66,7 +68,10 @@ protected:
     SkinObject *definitionInOwner() const;
     void startHover();
     // Gives the definition's font, and moves the control to the definition's position.
-    bool applyDefinitionPlacement(bool redrawOnFont);
+    bool applyDefinitionPlacement(bool attaching);
+    // A skin change gives the control the new definition's font: posted without a redraw (the
+    // control is redrawn after it).
+    virtual void giveFontOnSkinChange(HFONT font) { postSkinFont(font, false); }
     // Takes back the skin's posted fonts that have not arrived, then gives back the own font.
     void restoreOwnFont(bool redraw);
 

@@ -49,14 +49,18 @@ SkinObject *ControlSkinner::definitionInOwner() const
     return found;
 }
 
-bool ControlSkinner::applyDefinitionPlacement(bool redrawOnFont)
+bool ControlSkinner::applyDefinitionPlacement(bool attaching)
 {
     TextStyleObject *style = textStyle();
     if (style == nullptr) {
         return false;
     }
     if (style->hasFontSet() && style->fontHandle != nullptr) {
-        postSkinFont(static_cast<HFONT>(style->fontHandle), redrawOnFont && !style->hasPositionSet());
+        if (attaching) {
+            postSkinFont(static_cast<HFONT>(style->fontHandle), !style->hasPositionSet());
+        } else {
+            giveFontOnSkinChange(static_cast<HFONT>(style->fontHandle));
+        }
     }
     if (style->hasPositionSet()) {
         const SkinRect &at = style->rect;
@@ -114,7 +118,7 @@ SkinObject *ControlSkinner::setSkin(SkinObject *definition)
     } else {
         TextStyleObject *style = textStyle();
         if (style != nullptr && style->hasFontSet() && style->fontHandle != nullptr) {
-            postSkinFont(static_cast<HFONT>(style->fontHandle), false);
+            giveFontOnSkinChange(static_cast<HFONT>(style->fontHandle));
         } else {
             restoreOwnFont(false);
         }
@@ -132,6 +136,19 @@ void ControlSkinner::postSkinFont(HFONT font, bool redraw)
         PostMessageW(window_, WM_SKIN_SAVE_FONT, 0, 0);
     }
     PostMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw ? TRUE : FALSE);
+}
+
+void ControlSkinner::sendSkinFont(HFONT font)
+{
+    if (window_ == nullptr || !skinControlTakesFont(typeCode_)) {
+        return;
+    }
+    // The control's own font is read now, also when a posted read has not arrived yet (that
+    // one would find the skin's font).
+    if (font_.beginSkinFont(toHandle(font)) || !font_.hasOwnFont()) {
+        font_.onOwnFontRead(static_cast<ControlFontKeeper::Handle>(callPrevious(WM_GETFONT, 0, 0)));
+    }
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 void ControlSkinner::restoreOwnFont(bool redraw)

@@ -27,22 +27,27 @@ frame frame_inactive "$grey" "$grey_light"
 # The pop-up window's frame, 100 x 60: a 20-pixel caption, 2-pixel borders.
 bmp popup_frame 100x60 "$caption" -fill "$caption_light" -draw 'line 1,1 98,1' -fill "$client" -draw 'rectangle 2,20 97,57'
 
-# Caption buttons 20 x 18 (close, maximise, minimise) in rows normal, hover, pressed, disabled.
+# Caption buttons 20 x 18 (close, maximise, minimise, restore) in rows normal, hover, pressed, disabled.
 cells=()
 for row in 0 1 2 3; do
   y=$((row * 18)); glyph=white; back=none
   case $row in 1) back="$caption_light" ;; 2) back="$caption_dark" ;; 3) glyph='#B8C4D0' ;; esac
-  for col in 0 1 2; do
+  for col in 0 1 2 3; do
     x=$((col * 20))
     [ "$back" != none ] && cells+=(-fill "$back" -stroke none -draw "roundrectangle $((x+1)),$((y+1)) $((x+18)),$((y+16)) 3,3")
     case $col in
       0) cells+=(-stroke "$glyph" -strokewidth 2 -draw "line $((x+6)),$((y+5)) $((x+13)),$((y+12))" -draw "line $((x+13)),$((y+5)) $((x+6)),$((y+12))") ;;
       1) cells+=(-stroke "$glyph" -strokewidth 1 -fill none -draw "rectangle $((x+5)),$((y+4)) $((x+14)),$((y+13))" -draw "line $((x+5)),$((y+5)) $((x+14)),$((y+5))") ;;
       2) cells+=(-stroke "$glyph" -strokewidth 2 -draw "line $((x+5)),$((y+12)) $((x+14)),$((y+12))") ;;
+      # Two windows, the front one whole and of the back one what shows above and right of it.
+      3) cells+=(-stroke "$glyph" -strokewidth 1 -fill none -draw "rectangle $((x+4)),$((y+7)) $((x+11)),$((y+13))"
+           -draw "line $((x+4)),$((y+8)) $((x+11)),$((y+8))" -draw "line $((x+7)),$((y+4)) $((x+14)),$((y+4))"
+           -draw "line $((x+7)),$((y+4)) $((x+7)),$((y+6))" -draw "line $((x+14)),$((y+4)) $((x+14)),$((y+10))"
+           -draw "line $((x+12)),$((y+10)) $((x+14)),$((y+10))") ;;
     esac
   done
 done
-bmp caption_buttons 60x72 "$key" "${cells[@]}"
+bmp caption_buttons 80x72 "$key" "${cells[@]}"
 
 # Menu bar: background strip, hot item, open item (30 x 20 each).
 bmp menubar 90x20 "$face" -fill "$line" -draw 'line 0,19 29,19' \

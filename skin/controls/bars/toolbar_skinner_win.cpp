@@ -280,6 +280,14 @@ LRESULT ToolbarSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
         if (!destroyed_) redrawButtonAt(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return result;
     }
+    case WM_MOUSELEAVE: {
+        // The control gives up its hot button first: the repaint of the leave then shows it
+        // normal (painted before, it kept the hot look wherever the control's own repaint of
+        // the button did not follow).
+        const LRESULT result = callPrevious(message, wp, lp);
+        if (!destroyed_) onMouseLeave();
+        return result;
+    }
     case WM_MOUSEMOVE: {
         const LRESULT result = ControlSkinner::windowProc(message, wp, lp);
         if (!destroyed_ && tips_) {

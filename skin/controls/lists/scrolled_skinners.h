@@ -78,6 +78,8 @@ public:
 
 protected:
     int32_t resyncKind() const override;
+    // An edit takes a new skin's font at once and redraws with it.
+    void giveFontOnSkinChange(HFONT font) override { sendSkinFont(font); }
 
 private:
     void makeBrushes();

@@ -106,6 +106,9 @@ private:
     // Ends the whole chain (from any menu of it).
     void finish(bool withCommand, uint32_t command, bool escaped);
     void forwardKey(WPARAM key, LPARAM data);
+    // Takes the release of the button that chose a system command from the queue, then posts
+    // the command.
+    void postCommandAfterRelease();
 
     HWND owner_;
     SkinPopupMenu *parent_;
@@ -136,6 +139,9 @@ private:
     bool escaped_ = false;
     bool hasResult_ = false;
     uint32_t result_ = 0;
+    // A system command chosen with the left button down: posted once the button is released.
+    bool commandWaitsForRelease_ = false;
+    uint32_t waitingCommand_ = 0;
 };
 
 // The tracking behind skinShowPopupMenu, and the menus of skinned frames' menu bars.

@@ -175,6 +175,10 @@ bool SkinPopupMenu::create()
     DWORD exStyle = kMenuExStyle;
     rightToLeft_ = ownerOfWindow != nullptr && (GetWindowLongW(ownerOfWindow, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     if (rightToLeft_) exStyle |= WS_EX_LAYOUTRTL;
+    // WS_POPUP without the border and system-menu bits of WS_POPUPWINDOW: the frame is the
+    // skin's own (WM_NCCALCSIZE, WM_NCPAINT), and under Wine a bordered popup is made a window
+    // of the X window manager's, whose every move and show then waits on it (menus switching
+    // along a menu bar followed the pointer seconds late).
     window_ = CreateWindowExW(exStyle, kPopupMenuClass, L"", WS_POPUP, 0, 0, 100, 100, ownerOfWindow, nullptr,
                               gClassModule, nullptr);
     if (window_ == nullptr) return false;
@@ -284,7 +288,12 @@ SIZE SkinPopupMenu::measure()
 
 void SkinPopupMenu::show(const SkinRect &screen)
 {
-    // The frame's widths are known now: the non-client area is measured again.
+    // Shown without taking the activation (and a click never gives it one, WM_MOUSEACTIVATE):
+    // an active menu window would take the keyboard focus from the owner's control and leave
+    // the owner inactive once it goes. The menu ends when another window takes the mouse
+    // (WM_CAPTURECHANGED) where an activated one would end on losing the activation; the
+    // keyboard reaches it through its loop. The frame's widths are known now: the non-client
+    // area is measured again.
     SetWindowPos(window_, HWND_TOPMOST, screen.left, screen.top, screen.width(), screen.height(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
     const RECT inner = innerRect();
@@ -542,7 +551,12 @@ void SkinPopupMenu::finish(bool withCommand, uint32_t command, bool escaped)
     if (!withCommand) return;
     switch (mode_) {
     case kSystemMode:
-        PostMessageW(owner_, WM_SYSCOMMAND, command, 0);
+        if (GetKeyState(VK_LBUTTON) < 0) {
+            t->commandWaitsForRelease_ = true;
+            t->waitingCommand_ = command;
+        } else {
+            PostMessageW(owner_, WM_SYSCOMMAND, command, 0);
+        }
         break;
     case kReturnMode:
         t->hasResult_ = true;
@@ -638,6 +652,9 @@ void SkinPopupMenu::onKey(WPARAM key)
         } else if (key == VK_ESCAPE) {
             finish(false, 0, true);
         } else {
+            // The owner hears that the menu closes before it is asked to move on (a menu bar
+            // opens the item on the left).
+            SendMessageW(owner_, WM_MENUSELECT, kMenuClosed, 0);
             forwardKey(key, 0);
         }
         return;
@@ -828,6 +845,17 @@ int SkinPopupMenu::runLoop()
     const bool systemMenu = mode_ == kSystemMode;
     gTracked = this;
     bool quit = false;
+    // The ends of menus before this one may still wait in the queue (a menu posts its end as it
+    // closes): they reach their windows now, and only an end sent while this menu runs ends it.
+    MSG earlier;
+    while (PeekMessageW(&earlier, nullptr, WM_SKIN_END_POPUP_MENU, WM_SKIN_END_POPUP_MENU, PM_REMOVE)) {
+        if (earlier.message == WM_QUIT) {
+            // (Handed out whatever the range asked for.) It belongs to the loop below.
+            PostQuitMessage(static_cast<int>(earlier.wParam));
+            break;
+        }
+        DispatchMessageW(&earlier);
+    }
     while (!done_) {
         MSG msg;
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -872,11 +900,35 @@ int SkinPopupMenu::runLoop()
             break;
         }
         DispatchMessageW(&msg);
+        if (msg.message == WM_SKIN_END_POPUP_MENU) {
+            // Anyone may end the menu so, without a command.
+            endCurrent();
+        }
     }
     gTracked = nullptr;
+    if (commandWaitsForRelease_ && !quit) postCommandAfterRelease();
     close();
     if (mode_ == kReturnMode) return hasResult_ ? static_cast<int>(result_) : 0;
     return quit || escaped_ ? 0 : 1;
+}
+
+void SkinPopupMenu::postCommandAfterRelease()
+{
+    // The system's move and size loops (Move and Size chosen here) end at the first button-up
+    // they meet: the release of the click that chose them must not reach them. The menu keeps
+    // the mouse until then, so the release comes here wherever the pointer is.
+    commandWaitsForRelease_ = false;
+    while (GetKeyState(VK_LBUTTON) < 0) {
+        MSG msg;
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (got == -1 || msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) break;
+        DispatchMessageW(&msg);
+    }
+    PostMessageW(owner_, WM_SYSCOMMAND, waitingCommand_, 0);
 }
 
 int skinTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner)

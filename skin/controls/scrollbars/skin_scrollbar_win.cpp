@@ -643,6 +643,8 @@ void onNcMouseMove(HWND window, BarState *s, POINT at)
     m.hotPart = kScrollPartNone;
     SetTimer(window, kScrollHoverTimer, kScrollHoverIntervalMs, nullptr);
     if (previous && previous != window && IsWindow(previous)) {
+        // The other window's bar is no longer hot: its hover timer goes with it.
+        KillTimer(previous, kScrollHoverTimer);
         repaintFrame(previous);
     }
     onHoverTick(window, s);

@@ -18,6 +18,7 @@
 #include "bar_layout.h"
 #include "bar_skinners.h"
 #include "control_factory.h"
+#include "fwsubclass.h"
 #include "harness_dialog.h"
 #include "harness_fixture.h"
 #include "screen_probes.h"
@@ -275,6 +276,95 @@ TEST_F(BarSkinners, ToolbarButtonsInTheirLooksAndTheDropDownArrow)
     SendMessageW(toolbar, TB_PRESSBUTTON, 40001, TRUE);
     EXPECT_EQ(lookAt(0), bars(kToolPressedCell));
     saveShot(dialog_, "bars-toolbar.bmp");
+}
+
+// A button the pointer leaves loses its hot look, also after a click on it and when the pointer
+// leaves the whole toolbar at once.
+TEST_F(BarSkinners, AButtonThePointerLeavesLosesItsHotLook)
+{
+    pointerAt(POINT{2, 2});
+    HWND toolbar = item(kHarnessToolbar);
+    SetWindowLongW(toolbar, GWL_STYLE, GetWindowLongW(toolbar, GWL_STYLE) | TBSTYLE_FLAT);
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // As the program's history buttons: each with a greyed twin, one of the two shown; a click
+    // on the first shows the second's enabled twin.
+    TBBUTTON buttons[] = {
+        {I_IMAGENONE, 40001, TBSTATE_ENABLED, BTNS_BUTTON, {}, 0, -1},
+        {I_IMAGENONE, 40002, TBSTATE_HIDDEN, BTNS_BUTTON, {}, 0, -1},
+        {I_IMAGENONE, 40003, TBSTATE_ENABLED | TBSTATE_HIDDEN, BTNS_BUTTON, {}, 0, -1},
+        {I_IMAGENONE, 40004, 0, BTNS_BUTTON, {}, 0, -1},
+    };
+    SendMessageW(toolbar, TB_ADDBUTTONSW, 4, reinterpret_cast<LPARAM>(buttons));
+    SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(32, 24));
+    struct Twins {
+        HWND toolbar;
+        static LRESULT proc(HWND w, UINT m, WPARAM wp, LPARAM lp, void *data)
+        {
+            if (m == WM_COMMAND && LOWORD(wp) == 40001) {
+                HWND bar = static_cast<Twins *>(data)->toolbar;
+                SendMessageW(bar, TB_HIDEBUTTON, 40002, TRUE);
+                SendMessageW(bar, TB_HIDEBUTTON, 40001, FALSE);
+                SendMessageW(bar, TB_HIDEBUTTON, 40004, TRUE);
+                SendMessageW(bar, TB_HIDEBUTTON, 40003, FALSE);
+                return 0;
+            }
+            return fwDefSubclassProc(w, m, wp, lp);
+        }
+    } twins{toolbar};
+    ASSERT_TRUE(fwAddSubclass(dialog_, &Twins::proc, &twins));
+    auto *skinner = dynamic_cast<ToolbarSkinner *>(skinnerOf(toolbar));
+    ASSERT_NE(skinner, nullptr);
+    skinner->setTooltipText(L"toolbar");
+    InvalidateRect(toolbar, nullptr, FALSE);
+    pumpFor(200);
+    const auto centre = [&](int i) {
+        RECT r{};
+        SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(toolbar, &p);
+        return p;
+    };
+    const auto lookAt = [&](int i) {
+        RECT r{};
+        SendMessageW(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        return shownAt(toolbar, r.left + 5, (r.top + r.bottom) / 2);
+    };
+    const COLORREF normal = bars(kToolbarCell + 160), hot = bars(kToolHotCell);
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "clicked" : "only passed over");
+        const POINT at = centre(0);
+        pointerAt(at);
+        EXPECT_TRUE(pumpUntil([&] { return lookAt(0) == hot; }, 3000)) << "the button under the pointer is not hot";
+        if (clicked) {
+            pumpFor(1500);  // the tooltip shows
+            INPUT press[2] = {};
+            press[0].type = press[1].type = INPUT_MOUSE;
+            press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+            press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(2, press, sizeof(INPUT));
+            pumpFor(300);
+        }
+        pointerAt(POINT{2, 2});
+        EXPECT_TRUE(pumpUntil([&] { return lookAt(0) == normal; }, 3000))
+            << "the button stays hot; the toolbar's hot item is " << SendMessageW(toolbar, TB_GETHOTITEM, 0, 0);
+    }
+    fwRemoveSubclass(dialog_, &Twins::proc, &twins);
+    // The leave repaints the toolbar as the control has it after the leave, at once: nothing
+    // else may come to paint the button again.
+    pointerAt(centre(0));
+    ASSERT_TRUE(pumpUntil([&] { return lookAt(0) == hot; }, 3000));
+    SendMessageW(toolbar, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(SendMessageW(toolbar, TB_GETHOTITEM, 0, 0), -1);
+    {
+        // What the window shows now, before anything left to paint is painted.
+        RECT r{};
+        SendMessageW(toolbar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        HDC dc = GetDC(toolbar);
+        const COLORREF shown = GetPixel(dc, r.left + 5, (r.top + r.bottom) / 2);
+        ReleaseDC(toolbar, dc);
+        EXPECT_EQ(shown, normal) << "the leave painted the button hot";
+    }
+    pointerAt(POINT{2, 2});
 }
 
 TEST_F(BarSkinners, TheTooltipSubjectFollowsThePointerAcrossButtons)

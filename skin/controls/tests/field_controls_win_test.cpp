@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combo_skinner.h"
 #include "control_factory.h"
+#include "fwsubclass.h"
 #include "harness_dialog.h"
 #include "screen_probes.h"
 #include "skin_codes.h"
@@ -205,8 +207,19 @@ TEST_F(SkinnedCombo, AListBoxGivenAFontHasItsParentRepaintItsArea)
     DeleteObject(font);
 }
 
+// What WM_SETFONT messages reach an edit (a link above its skinner), with their redraw flag.
+struct FontsSent {
+    std::vector<LPARAM> redraws;
+    static LRESULT proc(HWND w, UINT m, WPARAM wp, LPARAM lp, void *data)
+    {
+        if (m == WM_SETFONT) static_cast<FontsSent *>(data)->redraws.push_back(lp);
+        return fwDefSubclassProc(w, m, wp, lp);
+    }
+};
+
 // A skin change gives a skinned edit its definition's font (the manager hands every skinner
-// the new definition).
+// the new definition) at once and with a redraw, so the edit repaints in it: not left in the
+// queue for after the skinner's repaint.
 TEST_F(SkinnedCombo, AnEditTakesItsDefinitionsFontOnASkinChange)
 {
     HWND edit = item(kHarnessEdit);
@@ -219,7 +232,13 @@ TEST_F(SkinnedCombo, AnEditTakesItsDefinitionsFontOnASkinChange)
     HFONT font = CreateFontW(-17, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
     style->font.hasFont = 1;
     style->fontHandle = font;
+    FontsSent sent;
+    ASSERT_TRUE(fwAddSubclass(edit, &FontsSent::proc, &sent));
     skinner->setSkin(style);
+    const HFONT atOnce = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    fwRemoveSubclass(edit, &FontsSent::proc, &sent);
+    EXPECT_EQ(atOnce, font) << "given at once";
+    EXPECT_EQ(sent.redraws, std::vector<LPARAM>{TRUE}) << "once, with a redraw";
     pump();
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), font);
     style->font = savedFont;

@@ -27,6 +27,7 @@
 #include "skin_repository.h"
 #include "skin_test_support.h"
 #include "win_test_support.h"
+#include "window_skinner.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ struct Owner {
     std::vector<WPARAM> commands;
     int initPopups = 0;
     int ncDeactivations = 0;
+    // The closing WM_MENUSELECT, the key relay and the menu's end, in the order they came.
+    std::vector<UINT> closing;
     std::function<void(UINT)> probe;
 };
 Owner *gOwner = nullptr;
@@ -47,6 +50,8 @@ LRESULT CALLBACK ownerProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
         if (m == WM_COMMAND) gOwner->commands.push_back(wp);
         if (m == WM_INITMENUPOPUP) ++gOwner->initPopups;
         if (m == WM_NCACTIVATE && wp == FALSE) ++gOwner->ncDeactivations;
+        if ((m == WM_MENUSELECT && wp == 0xFFFF0000 && lp == 0) || m == WM_SKIN_MENU_RELAY || m == WM_SKIN_END_POPUP_MENU)
+            gOwner->closing.push_back(m);
         if ((m == kProbe || m == kProbeAgain) && gOwner->probe) gOwner->probe(m);
     }
     return DefWindowProcW(w, m, wp, lp);
@@ -153,6 +158,74 @@ TEST_F(PopupMenu, EscapeInASubmenuClosesOnlyTheSubmenu)
     EXPECT_EQ(show(m, 0), 0);
     pump();
     EXPECT_TRUE(owner_.commands.empty());
+}
+
+// Left in the top menu: the owner first hears that the menu closes, then gets the key (a menu
+// bar moves to the item on the left).
+TEST_F(PopupMenu, LeftAtTheTopTellsTheOwnerTheMenuClosesBeforeItRelaysTheKey)
+{
+    HMENU m = menu({{101, L"&Open"}, {102, L"&Save"}});
+    owner_.probe = [&](UINT) { PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1); };
+    keys({VK_DOWN, VK_LEFT});
+    PostMessageW(window_, kProbe, 0, 0);
+    EXPECT_EQ(show(m, TPM_RETURNCMD), 0);
+    pump();
+    ASSERT_GE(owner_.closing.size(), 2u);
+    EXPECT_EQ(owner_.closing[0], static_cast<UINT>(WM_MENUSELECT));
+    EXPECT_EQ(owner_.closing[1], static_cast<UINT>(WM_SKIN_MENU_RELAY));
+}
+
+// Message 6027 to any window of the thread ends the menu's loop, without a command; an Escape
+// queued behind it would end it otherwise (answering 0). An end left in the queue by an earlier
+// menu reaches its window before the next menu starts and does not end that one.
+TEST_F(PopupMenu, EndMessageEndsTheLoopWithoutACommand)
+{
+    HMENU m = menu({{101, L"&Open"}, {102, L"&Save"}});
+    PostMessageW(window_, WM_SKIN_END_POPUP_MENU, 0, 0);
+    owner_.probe = [&](UINT) {
+        PostMessageW(window_, WM_SKIN_END_POPUP_MENU, 0, 0);
+        PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    keys({VK_DOWN});
+    PostMessageW(window_, kProbe, 0, 0);
+    EXPECT_EQ(show(m, 0), 1) << "ended by the Escape behind the message";
+    EXPECT_EQ(SkinPopupMenu::current(), nullptr);
+    EXPECT_EQ(std::count(owner_.closing.begin(), owner_.closing.end(), WM_SKIN_END_POPUP_MENU), 2)
+        << "the messages still reach their window";
+    pump();
+    EXPECT_TRUE(owner_.commands.empty());
+}
+
+// The menu window: a topmost tool popup without a frame of the system's, owned by the owner,
+// shown without taking the activation from the window that has it.
+TEST_F(PopupMenu, TheMenuWindowIsATopmostToolPopupThatLeavesTheActivationAlone)
+{
+    HMENU m = menu({{101, L"&Open"}});
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
+    pump();
+    HWND activeBefore = GetActiveWindow();
+    DWORD style = 0, exStyle = 0;
+    HWND menuWindow = nullptr, owner = nullptr, activeDuring = nullptr;
+    owner_.probe = [&](UINT) {
+        SkinPopupMenu *open = SkinPopupMenu::current();
+        if (open != nullptr) {
+            menuWindow = open->window();
+            style = static_cast<DWORD>(GetWindowLongW(menuWindow, GWL_STYLE));
+            exStyle = static_cast<DWORD>(GetWindowLongW(menuWindow, GWL_EXSTYLE));
+            owner = GetWindow(menuWindow, GW_OWNER);
+            activeDuring = GetActiveWindow();
+        }
+        PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    PostMessageW(window_, kProbe, 0, 0);
+    EXPECT_EQ(show(m, TPM_RETURNCMD), 0);
+    ASSERT_NE(menuWindow, nullptr);
+    EXPECT_EQ(style & (WS_POPUP | WS_CHILD | WS_CAPTION | WS_THICKFRAME), static_cast<DWORD>(WS_POPUP)) << std::hex << style;
+    EXPECT_EQ(exStyle & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW), static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+    EXPECT_EQ(owner, window_);
+    EXPECT_EQ(activeDuring, activeBefore);
+    EXPECT_EQ(GetActiveWindow(), activeBefore);
 }
 
 TEST_F(PopupMenu, TheWindowClassLivesFromTheEngineStartToItsEnd)

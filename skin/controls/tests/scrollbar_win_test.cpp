@@ -19,6 +19,7 @@
 #include "fwsubclass.h"
 #include "harness_dialog.h"
 #include "interception.h"
+#include "scroll_model.h"
 #include "skin_manager.h"
 #include "window_skinner.h"
 #include "skin_interface.h"
@@ -480,6 +481,34 @@ TEST_F(BarsInMode, TheBarFollowsKeysAndTheWheelAndIsDrawnFromTheSkin)
         EXPECT_EQ(screenPixel(x, bar.bottom - 16 - 3), RGB(0xF0, 0xF2, 0xF5)) << "track after the thumb";
     }
     DestroyWindow(w);
+}
+
+// The pointer going from one window's bar straight onto another's: the first window's hover
+// timer stops with its hot state (a timer still set is killed once more by KillTimer).
+TEST_F(BarsInMode, TheHoverTimerOfABarStopsWhenThePointerMovesToAnotherWindowsBar)
+{
+    if (!skinPlatformHasSkinnedScrollBars(skinEnginePlatformClass())) {
+        GTEST_SKIP() << "the platform's own bars on this class";
+    }
+    HWND first = makeList();
+    HWND second = makeList();
+    ASSERT_TRUE(first && second);
+    MoveWindow(second, 320, 40, 240, 300, TRUE);
+    ASSERT_EQ(skinAttachScrollBars(first, SB_VERT), 1);
+    ASSERT_EQ(skinAttachScrollBars(second, SB_VERT), 1);
+    pumpFor(100);
+    const auto hoverOver = [](HWND w) {
+        const RECT bar = barOnScreen(w);
+        const POINT at{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+        SetCursorPos(at.x, at.y);
+        SendMessageW(w, WM_NCMOUSEMOVE, HTVSCROLL, MAKELPARAM(at.x, at.y));
+    };
+    hoverOver(first);
+    hoverOver(second);
+    EXPECT_FALSE(KillTimer(first, skinbar::kScrollHoverTimer)) << "the first bar's hover timer runs on";
+    EXPECT_TRUE(KillTimer(second, skinbar::kScrollHoverTimer)) << "the hot bar's hover timer";
+    DestroyWindow(first);
+    DestroyWindow(second);
 }
 
 TEST_F(BarsInMode, ClicksSendTheRightRequestsWithRepeatAndSnapBack)

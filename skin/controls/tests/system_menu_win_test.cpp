@@ -4,7 +4,8 @@
 // checked on the screen (its frame picture's border, the disabled and the enabled items' text
 // colours in their rows), its Minimise, Restore and Close commands are chosen and seen to act
 // (Restore from the menu that a click on the minimised caption opens), and the window's own
-// system menu is left as it was.
+// system menu is left as it was. Move and Size chosen with the mouse hand the window to the
+// system's keyboard move and size, which the arrow keys then drive.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ namespace {
 
 using input_script::click;
 using input_script::InputScript;
+using input_script::press;
 using input_script::pollFor;
 using input_script::waitFor;
 
@@ -247,6 +249,61 @@ TEST_F(SystemMenu, TheIconButtonOpensTheSkinnedSystemMenuAndItsCommandsAct)
         ASSERT_TRUE(input.finish());
     }
     EXPECT_TRUE(waitFor([&] { return !IsWindow(frame_); }, 10000)) << "Close chosen";
+}
+
+// Move and Size chosen with the mouse: the release of the click that chose them does not end
+// the system's move or size before it began; the arrow keys then move or size the window and
+// Enter ends it there.
+TEST_F(SystemMenu, MoveAndSizeChosenWithTheMouseFollowTheArrowKeys)
+{
+    const DWORD thread = GetCurrentThreadId();
+    HMENU own = GetSystemMenu(frame_, FALSE);
+    ASSERT_NE(own, nullptr);
+    const int count = GetMenuItemCount(own);
+    const struct Case {
+        const char *what;
+        UINT command;
+        bool moves;  // else it sizes (from the right edge)
+    } cases[] = {{"Move", SC_MOVE, true}, {"Size", SC_SIZE, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int position = positionOf(own, c.command);
+        ASSERT_GE(position, 0);
+        RECT before{};
+        GetWindowRect(frame_, &before);
+        bool opened = false;
+        {
+            InputScript input([&] {
+                const POINT icon = iconOnScreen();
+                click(icon.x, icon.y);
+                opened = pollFor([&] { return shownMenus(thread).size() == 1; });
+                if (!opened) return;
+                clickItem(shownMenus(thread)[0], count, position);
+                pollFor([&] { return shownMenus(thread).empty(); });
+                Sleep(input_script::scaled(500));
+                for (int i = 0; i < 3; ++i) press(VK_RIGHT);
+                press(VK_RETURN);
+            });
+            ASSERT_TRUE(input.finish());
+        }
+        ASSERT_TRUE(opened) << "no skinned menu after a click on the window icon";
+        RECT after{};
+        const bool changed = waitFor(
+            [&] {
+                GetWindowRect(frame_, &after);
+                return c.moves ? after.left > before.left : (after.right - after.left) > (before.right - before.left);
+            },
+            10000);
+        EXPECT_TRUE(changed) << "the window stayed at " << after.left << "," << after.top << " "
+                             << after.right - after.left << "x" << after.bottom - after.top;
+        if (c.moves) {
+            EXPECT_EQ(after.right - after.left, before.right - before.left) << "moved, not sized";
+        } else {
+            EXPECT_EQ(after.left, before.left) << "sized from its right edge";
+        }
+        SetForegroundWindow(frame_);
+        waitFor([&] { return GetActiveWindow() == frame_; }, 3000);
+    }
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ public:
     SkinObject *findObject(const char *name);
     // Every skinner detached and deleted, every skin deleted, an empty skin current.
     void reset();
+    // Test seam: called with each skin just before the manager deletes it.
+    using SkinDeletedHook = void (*)(const SkinRepository &skin);
+    static void setSkinDeletedHook(SkinDeletedHook hook);
     void deleteAllSkinners();
     size_t skinnedCount();
 

@@ -20,7 +20,11 @@ bool isFrameKind(int32_t type) { return type == kSkinFrameWnd || type == kSkinSh
 
 WindowSkinner *plainSkinner() { return new WindowSkinner(); }
 
+SkinManager::SkinDeletedHook gSkinDeletedHook = nullptr;
+
 }  // namespace
+
+void SkinManager::setSkinDeletedHook(SkinDeletedHook hook) { gSkinDeletedHook = hook; }
 
 SkinManager &SkinManager::instance()
 {
@@ -378,9 +382,15 @@ void SkinManager::reset()
         detachWindow(windows_.begin()->first, false);
     }
     deleteAllSkinners();
+    // The empty answers go out before the old skins (and the brushes they answered) go: a
+    // thread asking for a colour meanwhile never gets a deleted brush.
+    retired_.push_back(std::move(current_));
     current_ = std::make_unique<SkinRepository>();
     publishColorAnswers();
-    retired_.clear();
+    while (!retired_.empty()) {
+        if (gSkinDeletedHook) gSkinDeletedHook(*retired_.back());
+        retired_.pop_back();
+    }
     std::lock_guard<std::mutex> watchHold(watchLock_);
     watched_.clear();
 }

@@ -17,7 +17,10 @@
 constexpr UINT_PTR kCaptionButtonTimerBase = 0x5B00;
 constexpr UINT kCaptionButtonTimerMs = 100;
 
-class FramePart : public SkinPart {
+// Parts are shared (window_skinner.h): while a part sends its window a notification it holds
+// itself, and a handler that makes the parts anew or detaches the skinner leaves it without an
+// owner, so it touches nothing of the window afterwards.
+class FramePart : public SkinPart, public std::enable_shared_from_this<FramePart> {
 public:
     // Also takes the area's tooltip text.
     SkinObject *setSkin(SkinObject *definition) override;
@@ -46,7 +49,9 @@ public:
 protected:
     HWND window() const { return owner ? owner->window() : nullptr; }
     const AreaDefinition *area() const { return static_cast<const AreaDefinition *>(definition_); }
-    void notify(UINT message, SkinPoint p) const;
+    // Sends the notification (the part holds itself meanwhile; it has no owner afterwards when
+    // the window let it go).
+    void notify(UINT message, SkinPoint p);
     void repaint() const;
 };
 
@@ -88,7 +93,7 @@ public:
 };
 
 // The maker the window skinner calls for each child definition of a frame.
-std::unique_ptr<SkinPart> makeFramePart(WindowSkinner *owner, SkinObject *definition);
+std::shared_ptr<SkinPart> makeFramePart(WindowSkinner *owner, SkinObject *definition);
 
 // A region of the picture fitted to a target rectangle by the picture's draw mode (moved,
 // repeated or scaled); the target rectangle when the picture has no region. A new region.

@@ -131,6 +131,7 @@ SkinObject *FramePart::setSkin(SkinObject *definition)
 
 std::wstring FramePart::tooltipText(int, int)
 {
+    const std::shared_ptr<FramePart> hold = weak_from_this().lock();
     HWND w = window();
     if (w == nullptr) return tooltip_;
     NMTTDISPINFOW request{};
@@ -154,8 +155,9 @@ std::wstring FramePart::tooltipText(int, int)
     return tooltip_;
 }
 
-void FramePart::notify(UINT message, SkinPoint p) const
+void FramePart::notify(UINT message, SkinPoint p)
 {
+    const std::shared_ptr<FramePart> hold = weak_from_this().lock();
     const LPARAM at = MAKELPARAM(p.x - rect.left, p.y - rect.top);
     SendMessageW(window(), message, static_cast<WPARAM>(partId()), at);
 }
@@ -245,7 +247,10 @@ int32_t CaptionButtonPart::hitCode(SkinPoint p) const { return inHitArea(p) ? kH
 bool CaptionButtonPart::mouse(UINT message, SkinPoint p)
 {
     const bool inside = inHitArea(p);
+    // Held across the notification, whose handler may let the part go.
+    const std::shared_ptr<FramePart> hold = weak_from_this().lock();
     FramePart::mouse(message, p);
+    if (owner == nullptr) return false;
     bool changed = false;
     bool took = inside;
     switch (message) {
@@ -383,12 +388,12 @@ void CaptionTextPart::combineRegion(HRGN region)
     DeleteObject(own);
 }
 
-std::unique_ptr<SkinPart> makeFramePart(WindowSkinner *, SkinObject *definition)
+std::shared_ptr<SkinPart> makeFramePart(WindowSkinner *, SkinObject *definition)
 {
     switch (definition->type()) {
-    case kSkinCaptionButton: return std::make_unique<CaptionButtonPart>();
-    case kSkinCaptionStatic: return std::make_unique<CaptionTextPart>();
-    case kSkinArea: return std::make_unique<AreaPart>();
+    case kSkinCaptionButton: return std::make_shared<CaptionButtonPart>();
+    case kSkinCaptionStatic: return std::make_shared<CaptionTextPart>();
+    case kSkinArea: return std::make_shared<AreaPart>();
     default: return nullptr;
     }
 }

@@ -114,9 +114,18 @@ int32_t FramedSkinner::partHitAnswer(SkinPoint p) const
 
 bool FramedSkinner::partsMouse(UINT message, SkinPoint p)
 {
+    // A part tells the window of the mouse, and the handler may change the skin (the parts are
+    // made anew) or detach this skinner: the parts as they were stay alive to the end of the
+    // walk. A part let go meanwhile ends the walk, the message taken by the window's handler.
+    const std::weak_ptr<const int> life = lifeToken();
+    const std::vector<std::shared_ptr<SkinPart>> parts = parts_;
     bool took = false;
-    for (size_t i = 0; i < parts_.size() && window_ != nullptr; ++i) {
-        if (FramePart *part = framePart(i)) took = part->mouse(message, p) || took;
+    for (const auto &each : parts) {
+        if (life.expired() || window_ == nullptr) return true;
+        auto *part = dynamic_cast<FramePart *>(each.get());
+        if (part == nullptr) continue;
+        took = part->mouse(message, p) || took;
+        if (part->owner == nullptr) return true;
     }
     return took;
 }
@@ -432,7 +441,10 @@ LRESULT FramedSkinner::onNcLButtonDown(WPARAM wp, LPARAM lp)
 {
     const SkinPoint p = windowPoint(lp);
     layoutParts();
-    if (partsMouse(WM_LBUTTONDOWN, p)) {
+    const std::weak_ptr<const int> life = lifeToken();
+    const bool took = partsMouse(WM_LBUTTONDOWN, p);
+    if (life.expired()) return 0;
+    if (took) {
         // The release is seen wherever it happens.
         SetCapture(window_);
         partCapture_ = true;
@@ -447,7 +459,18 @@ LRESULT FramedSkinner::onNcLButtonDown(WPARAM wp, LPARAM lp)
     // A minimised window is moved by its caption, and a click that does not move it asks for
     // the system menu (which the system then asks for with SC_MOUSEMENU).
     if (IsIconic(window_)) return callPrevious(WM_NCLBUTTONDOWN, wp, lp);
-    return callWithStyle(WM_NCLBUTTONDOWN, wp, lp, styleWithoutSystemMenu());
+    // An MDI document's default procedure draws the caption buttons of its top-level frame too
+    // (in the frame's menu bar when the document is maximised): the frame goes without
+    // WS_SYSMENU for the call as well.
+    HWND frame = (GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_MDICHILD) ? GetAncestor(window_, GA_ROOT) : nullptr;
+    const LONG frameStyle = frame ? GetWindowLongW(frame, GWL_STYLE) : 0;
+    if (frame) SetWindowLongW(frame, GWL_STYLE, frameStyle & ~static_cast<LONG>(WS_SYSMENU));
+    const LRESULT result = callWithStyle(WM_NCLBUTTONDOWN, wp, lp, styleWithoutSystemMenu());
+    if (frame && IsWindow(frame)) {
+        const LONG now = GetWindowLongW(frame, GWL_STYLE);
+        SetWindowLongW(frame, GWL_STYLE, now | (frameStyle & static_cast<LONG>(WS_SYSMENU)));
+    }
+    return result;
 }
 
 bool FramedSkinner::onCapturedMouse(UINT message, LPARAM clientPoint, LRESULT &result)
@@ -478,7 +501,8 @@ LRESULT FramedSkinner::onNcLButtonUp(WPARAM wp, LPARAM lp)
     }
     const SkinPoint p = windowPoint(lp);
     layoutParts();
-    if (partsMouse(WM_LBUTTONUP, p)) return 0;
+    const std::weak_ptr<const int> life = lifeToken();
+    if (partsMouse(WM_LBUTTONUP, p) || life.expired()) return 0;
     MenuBarElement *bar = menuBar();
     if (bar && wp == HTMENU) {
         bar->model().buttonUp(p);
@@ -496,7 +520,8 @@ LRESULT FramedSkinner::onNcLButtonUp(WPARAM wp, LPARAM lp)
 LRESULT FramedSkinner::onNcLButtonDblClk(WPARAM wp, LPARAM lp)
 {
     layoutParts();
-    if (partsMouse(WM_LBUTTONDBLCLK, windowPoint(lp))) return 0;
+    const std::weak_ptr<const int> life = lifeToken();
+    if (partsMouse(WM_LBUTTONDBLCLK, windowPoint(lp)) || life.expired()) return 0;
     if (wp == HTCAPTION) {
         if (IsIconic(window_)) {
             SendMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -514,7 +539,9 @@ LRESULT FramedSkinner::onNcMouseMove(WPARAM wp, LPARAM lp)
     if (window_ == nullptr || !active_) return result;
     const SkinPoint p = windowPoint(lp);
     layoutParts();
+    const std::weak_ptr<const int> life = lifeToken();
     partsMouse(WM_MOUSEMOVE, p);
+    if (life.expired()) return result;
     if (MenuBarElement *bar = menuBar()) bar->model().pointerMove(p);
     return result;
 }

@@ -136,7 +136,10 @@ public:
     // A child skinner that goes tells its container here.
     void forgetChild(HWND child);
     void forgetSkinner(const WindowSkinner *child);
-    const std::vector<std::unique_ptr<SkinPart>> &parts() const { return parts_; }
+    const std::vector<std::shared_ptr<SkinPart>> &parts() const { return parts_; }
+    // Expires when this skinner is deleted: a caller that sends the window a message (whose
+    // handler may change the skin or detach the skinner) checks it before going on.
+    std::weak_ptr<const int> lifeToken() const { return life_; }
     bool drawsCaptionText() const { return captionText_; }
     bool usesRegion() const { return regionFlag_; }
     COLORREF keyColor() const { return keyColor_; }
@@ -152,18 +155,23 @@ protected:
     COLORREF keyColor_ = 0x00FF00FF;
     HRGN region_ = nullptr;
     RECT textRect_{0, 0, 0, 0};
-    std::vector<std::unique_ptr<SkinPart>> parts_;
+    // Shared so that a part stays alive while it notifies the window, even when the handler
+    // rebuilds the parts; a part the skinner lets go has no owner any more.
+    std::vector<std::shared_ptr<SkinPart>> parts_;
     std::map<HWND, WindowSkinner *> children_;  // not owned: the manager owns them
     WindowSkinner *container_ = nullptr;
 
 private:
     static LRESULT subclassProc(HWND window, UINT message, WPARAM wp, LPARAM lp, void *data);
     void buildParts();
+    void dropParts();
+
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 // Makers the skinner subclasses register: of the part for a child definition of a skin
 // (caption buttons, areas, caption texts), null for none.
-using SkinPartMaker = std::unique_ptr<SkinPart> (*)(WindowSkinner *owner, SkinObject *definition);
+using SkinPartMaker = std::shared_ptr<SkinPart> (*)(WindowSkinner *owner, SkinObject *definition);
 void setSkinPartMaker(SkinPartMaker maker);
 
 #endif

@@ -82,6 +82,7 @@ WindowSkinner::~WindowSkinner()
     if (region_ != nullptr) {
         DeleteObject(region_);
     }
+    dropParts();
 }
 
 void WindowSkinner::paint(HDC dc)
@@ -104,9 +105,15 @@ void WindowSkinner::repaintNonClient(const RECT &rect)
     DeleteObject(region);
 }
 
+void WindowSkinner::dropParts()
+{
+    for (auto &part : parts_) part->owner = nullptr;
+    parts_.clear();
+}
+
 void WindowSkinner::buildParts()
 {
-    parts_.clear();
+    dropParts();
     if (definition_ == nullptr) {
         return;
     }
@@ -119,7 +126,7 @@ void WindowSkinner::buildParts()
         if (gPartMaker == nullptr) {
             continue;
         }
-        std::unique_ptr<SkinPart> part = gPartMaker(this, child);
+        std::shared_ptr<SkinPart> part = gPartMaker(this, child);
         if (part) {
             part->owner = this;
             part->setSkin(child);
@@ -131,7 +138,7 @@ void WindowSkinner::buildParts()
 SkinObject *WindowSkinner::setSkin(SkinObject *definition)
 {
     SkinObject *previous = SkinPart::setSkin(definition);
-    parts_.clear();
+    dropParts();
     if (definition != nullptr) {
         const ApplicationDefinition *app = definition->owner() ? definition->owner()->application() : nullptr;
         regionFlag_ = app != nullptr && app->regions != 0;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_part_objects.h"
 #include "frame_skinner.h"
 #include "skin_definitions.h"
 #include "skin_interface.h"
@@ -521,6 +522,23 @@ TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
         GetWindowRect(frame, &parked);
         const POINT centre = buttonCentre(frame, d, "Minimize");
         const POINT onScreen{shown.left + centre.x - parked.left, shown.top + centre.y - parked.top};
+        {
+            // Where the frame shows its minimise button, the minimised caption shows a restore
+            // button: not the minimise glyph (a bar along the button's bottom: white at 13,12 of
+            // the 20 x 18 picture, which the restore glyph leaves clear) and with its own tooltip.
+            const POINT glyphBar{onScreen.x - 10 + 13, onScreen.y - 9 + 12};
+            EXPECT_TRUE(waitFor([&] { return Screenshot().at(glyphBar.x, glyphBar.y) != RGB(0xFF, 0xFF, 0xFF); }, kSizeChange))
+                << "the minimised caption's button is drawn as the minimise button";
+            auto *skinner = dynamic_cast<FrameSkinner *>(SkinManager::instance().findSkinner(frame));
+            ASSERT_NE(skinner, nullptr);
+            std::wstring tooltip;
+            const SkinPoint inFrame{centre.x - parked.left, centre.y - parked.top};
+            for (const auto &part : skinner->parts()) {
+                auto *button = dynamic_cast<CaptionButtonPart *>(part.get());
+                if (button != nullptr && button->hits(inFrame)) tooltip = button->tooltipText(0, 0);
+            }
+            EXPECT_EQ(tooltip, L"Restore");
+        }
         const auto buttonPixels = [&] {
             const Screenshot shot;
             std::vector<COLORREF> pixels;
@@ -644,9 +662,17 @@ void recordStyle(HWND w, UINT m)
     }
 }
 
+// The styles of a document and of its top-level frame when the document's procedure got
+// WM_NCLBUTTONDOWN (-1: it never did).
+LONG gDocumentStyleAtClick = -1, gFrameStyleAtClick = -1;
+
 LRESULT CALLBACK mdiChildProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
     recordStyle(w, m);
+    if (m == WM_NCLBUTTONDOWN) {
+        gDocumentStyleAtClick = GetWindowLongW(w, GWL_STYLE);
+        gFrameStyleAtClick = GetWindowLongW(GetAncestor(w, GA_ROOT), GWL_STYLE);
+    }
     return DefMDIChildProcW(w, m, wp, lp);
 }
 
@@ -678,6 +704,15 @@ struct MdiFrame {
     {
         return CreateMDIWindowW(L"WordmereMdiChildTest", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150,
                                 client, GetModuleHandleW(nullptr), 0);
+    }
+    // The frame skinned and shown with one skinned document; null when something failed.
+    HWND skinnedWithDocument()
+    {
+        if (skinApplyToFrame(frame, L"MainFrame") != 1) return nullptr;
+        ShowWindow(frame, SW_SHOW);
+        input_script::pump(200);
+        HWND made = document(L"document");
+        return made != nullptr && skinApplyToFrame(made, L"MainFrame") == 1 ? made : nullptr;
     }
 };
 
@@ -759,12 +794,8 @@ TEST_F(SkinnedFrame, MaximisedMdiDocumentCoversItsClient)
     MdiFrame mdi;
     ASSERT_TRUE(mdi.open());
     keep(mdi.frame);
-    ASSERT_EQ(skinApplyToFrame(mdi.frame, L"MainFrame"), 1);
-    ShowWindow(mdi.frame, SW_SHOW);
-    pump(200);
-    HWND document = mdi.document(L"document");
+    HWND document = mdi.skinnedWithDocument();
     ASSERT_NE(document, nullptr);
-    ASSERT_EQ(skinApplyToFrame(document, L"MainFrame"), 1);
     SendMessageW(mdi.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(document), 0);
     ASSERT_TRUE(waitFor([&] { return IsZoomed(document) != FALSE; }));
     const auto coversClient = [&] {
@@ -872,6 +903,30 @@ TEST_F(SkinnedFrame, MessagesReachTheDefaultProcedureWithTheShownStyle)
         if (c.message == WM_SETICON) EXPECT_EQ(SendMessageW(c.window, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
     }
     DestroyMenu(menu);
+}
+
+// A click on a document's frame reaches the default procedure without WM_SYSMENU, on the
+// document and on its top-level frame (where a maximised document's default procedure would
+// draw its buttons); both have it back afterwards.
+TEST_F(SkinnedFrame, ADocumentsClickReachesTheDefaultProcedureWithoutTheSystemMenuOfEither)
+{
+    MdiFrame mdi;
+    ASSERT_TRUE(mdi.open());
+    keep(mdi.frame);
+    HWND document = mdi.skinnedWithDocument();
+    ASSERT_NE(document, nullptr);
+    pump(200);
+    ASSERT_NE(GetWindowLongW(mdi.frame, GWL_STYLE) & WS_SYSMENU, 0);
+    // A point of the document's client area, given no hit code of a frame part.
+    RECT r{};
+    GetWindowRect(document, &r);
+    gDocumentStyleAtClick = gFrameStyleAtClick = -1;
+    SendMessageW(document, WM_NCLBUTTONDOWN, HTNOWHERE, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    ASSERT_NE(gDocumentStyleAtClick, -1) << "the click never reached the document's procedure";
+    EXPECT_EQ(gDocumentStyleAtClick & WS_SYSMENU, 0);
+    EXPECT_EQ(gFrameStyleAtClick & WS_SYSMENU, 0);
+    EXPECT_NE(GetWindowLongW(document, GWL_STYLE) & WS_SYSMENU, 0);
+    EXPECT_NE(GetWindowLongW(mdi.frame, GWL_STYLE) & WS_SYSMENU, 0);
 }
 
 // WM_NCACTIVATE: a frame answers it and shows the look it asks for, painted by the skin alone

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "skin_definitions.h"
 #include "skin_engine_services.h"
 #include "skin_interface.h"
 #include "skin_manager.h"
 #include "skin_platform.h"
+#include "skin_repository.h"
 #include "skin_test_support.h"
 #include "version_copy_win.h"
 #include "window_skinner.h"
@@ -295,6 +297,43 @@ TEST_F(SkinInterface, ColoursOfObjectsAndSystemColours)
     EXPECT_EQ(c, RGB(0xC0, 0x40, 0x20));
     EXPECT_EQ(skinObjectColor(splitter, L"BGColor", &c), 1);
     EXPECT_EQ(c, RGB(0xDD, 0xE3, 0xEA));
+}
+
+// What the published colour answers hold at the moment each skin is deleted.
+struct SkinDeletions {
+    int skins = 0;
+    int deletedBrushesAnswered = 0;
+};
+SkinDeletions gDeletions;
+
+void onSkinDeleted(const SkinRepository &skin)
+{
+    ++gDeletions.skins;
+    const SysColorTableDefinition *table = skin.sysColorTable();
+    if (table == nullptr) return;
+    const SkinColorAnswers &answers = SkinManager::instance().colorAnswers();
+    for (int i = 0; i < SkinColorAnswers::kCount; ++i) {
+        for (int j = 0; j < SkinColorAnswers::kCount; ++j) {
+            if (answers.brushes[i] != nullptr && answers.brushes[i] == table->brushFor(j)) ++gDeletions.deletedBrushesAnswered;
+        }
+    }
+}
+
+// The last shut-down deletes every skin; a thread that asks for a system colour's brush
+// meanwhile must not be handed one of a skin being deleted: the empty answers are out first.
+TEST_F(SkinInterface, ShutDownTakesTheColourAnswersBackBeforeTheBrushesGo)
+{
+    start();
+    ASSERT_EQ(skinOpenFile(skinPath("variant.gvf").c_str()), 1);
+    ASSERT_TRUE(SkinManager::instance().colorAnswers().maps);
+    ASSERT_NE(SkinManager::instance().colorAnswers().brush(1), nullptr);
+    gDeletions = SkinDeletions();
+    SkinManager::setSkinDeletedHook(&onSkinDeleted);
+    while (skinIsStarted()) skinShutdown();
+    SkinManager::setSkinDeletedHook(nullptr);
+    EXPECT_GE(gDeletions.skins, 2) << "the default skin and its variant";
+    EXPECT_EQ(gDeletions.deletedBrushesAnswered, 0);
+    EXPECT_FALSE(SkinManager::instance().colorAnswers().maps);
 }
 
 TEST_F(SkinInterface, FramesAreSkinnedOnceAndDetached)
