@@ -9,7 +9,7 @@ namespace {
 enum AddEntriesString {
     kTitleString = 12800, kAddString = 12810, kKeywordString = 12820, kDefinitionString = 12830,
     kCancelString = 12030, kDictionariesFolderString = 8009,
-    kNotAddedMessage = 12840, kNoMemoryMessage = 17200
+    kNotAddedMessage = 12840, kNoMemoryMessage = 17200, kNotSavedMessage = 17220
 };
 // The part of speech of a definition in a monolingual dictionary.
 constexpr uint32_t kNoPartOfSpeech = 1;
@@ -26,7 +26,13 @@ CAddEntriesDialog::CAddEntriesDialog(int language1, int language2, int product, 
 
 bool CAddEntriesDialog::monolingual() const { return language1_ == language2_ || language2_ == LXSynonyms; }
 
-int CAddEntriesDialog::refusalMessage() const { return outOfMemory_ ? kNoMemoryMessage : kNotAddedMessage; }
+int CAddEntriesDialog::refusalMessage() const {
+    switch (refusal_) {
+    case Refusal::OutOfMemory: return kNoMemoryMessage;
+    case Refusal::NotSaved: return kNotSavedMessage;
+    default: return kNotAddedMessage;
+    }
+}
 
 void CAddEntriesDialog::fillPartsOfSpeech(int comboId, int language, int otherLanguage) {
     HWND combo = GetDlgItem(hwnd_, comboId);
@@ -68,12 +74,12 @@ bool CAddEntriesDialog::onInitDialog() {
 }
 
 INT_PTR CAddEntriesDialog::add() {
-    outOfMemory_ = false;
+    refusal_ = Refusal::Other;
     try {
         return addEntry();
     } catch (const std::bad_alloc&) {
         // The texts could not even be put together: nothing reached the additions file.
-        outOfMemory_ = true;
+        refusal_ = Refusal::OutOfMemory;
         return kEntryRefused;
     }
 }
@@ -100,7 +106,13 @@ INT_PTR CAddEntriesDialog::addEntry() {
     bool added = dm_->addTerm(w1, p1, code1, w2, p2, code2, static_cast<LXLanguage>(language1_),
                               static_cast<LXLanguage>(language2_), static_cast<uint32_t>(product_), folder);
     if (added) return kEntryAdded;
-    outOfMemory_ = dm_->getLastAdditionsResult() == LXDataManager::AdditionsOutOfMemory;
+    switch (dm_->getLastAdditionsResult()) {
+    case LXDataManager::AdditionsOutOfMemory: refusal_ = Refusal::OutOfMemory; break;
+    // The additions file could not be made, written or put in place: the folder or the disk said no.
+    case LXDataManager::AdditionsCannotCreate:
+    case LXDataManager::AdditionsNotWritten: refusal_ = Refusal::NotSaved; break;
+    default: refusal_ = Refusal::Other; break;
+    }
     return kEntryRefused;
 }
 

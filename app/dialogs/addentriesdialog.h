@@ -33,7 +33,8 @@ public:
     // A monolingual dictionary or a thesaurus: one word and its definition.
     bool monolingual() const;
     // The message that tells the user why a refused entry was not added (ended with
-    // kEntryRefused): memory that ran out, or any other cause.
+    // kEntryRefused): memory that ran out, an additions file that could not be saved, or any
+    // other cause.
     int refusalMessage() const;
 
 protected:
@@ -52,5 +53,6 @@ private:
     LXDataManager* dm_;
     std::wstring dataFolder_;
     std::wstring word1_, word2_;
-    bool outOfMemory_ = false;
+    enum class Refusal { Other, OutOfMemory, NotSaved };
+    Refusal refusal_ = Refusal::Other;
 };

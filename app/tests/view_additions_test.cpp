@@ -181,6 +181,33 @@ TEST_F(ViewDeletesUserEntries, ADeletionThatCannotBeWrittenSaysSo) {
     EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "");
 }
 
+// The same for an addition: the message says that the change could not be saved, the file
+// stays as it was, and once it can be written the same entry is added.
+TEST_F(ViewDeletesUserEntries, AnAdditionThatCannotBeWrittenSaysSo) {
+    const std::string path = folder + "english-french-additions.lxd";
+    const std::string before = fileBytes(path);
+    const std::filesystem::path blocker = path + ".part";
+    std::filesystem::create_directory(blocker);
+    std::ofstream(blocker / "keep") << "x";
+    ModalUser user;
+    user.first = L"saucer";
+    user.second = L"soucoupe";
+    runCommand(frame_.hwnd(), ID_ADD_ENTRY, user);
+    EXPECT_EQ(dm->getLastAdditionsResult(), LXDataManager::AdditionsNotWritten);
+    EXPECT_EQ(user.messages, std::vector<std::wstring>{loadLocalizedString(17220)});
+    EXPECT_NE(loadLocalizedString(17220), loadLocalizedString(12840));
+    EXPECT_TRUE(fileBytes(path) == before) << "the additions file changed";
+    EXPECT_EQ(lookUp(*dm, "saucer", LXEnglish, LXFrench), "");
+
+    std::filesystem::remove_all(blocker);
+    ModalUser again;
+    again.first = L"saucer";
+    again.second = L"soucoupe";
+    runCommand(frame_.hwnd(), ID_ADD_ENTRY, again);
+    EXPECT_TRUE(again.messages.empty());
+    EXPECT_NE(lookUp(*dm, "saucer", LXEnglish, LXFrench).find("soucoupe/100"), std::string::npos);
+}
+
 // Memory runs out while OK adds the entry: in the dialog's own work, then from the engine's
 // first allocation on. Each refusal tells the user that memory ran out, and what is refused
 // is not in the file; with memory enough the same entry is added.
@@ -202,7 +229,9 @@ protected:
             return result;
         }
         const bool memory = result == LXDataManager::AdditionsOutOfMemory || result == LXDataManager::AdditionsEmptyText;
-        EXPECT_EQ(user.messages, std::vector<std::wstring>{loadLocalizedString(memory ? 17200 : 12840)}) << from;
+        const bool notSaved = result == LXDataManager::AdditionsNotWritten || result == LXDataManager::AdditionsCannotCreate;
+        EXPECT_EQ(user.messages, std::vector<std::wstring>{loadLocalizedString(memory ? 17200 : notSaved ? 17220 : 12840)})
+            << from;
         EXPECT_TRUE(fileBytes(path) == before) << from;
         EXPECT_EQ(lookUp(*dm, "saucer", LXEnglish, LXFrench), "") << from;
         return result;
