@@ -598,6 +598,12 @@ TEST_F(ViewWithDictionaries, ThePopupFollowsEveryPairChangeAndEachActionSearches
              SendMessageW(popup_->hwnd(), WM_COMMAND, pick(enFr), 0);
              showPopup(false);
          }, enFr.language1, enFr.language2, static_cast<int>(enFr.product), L"Haus"},
+        {"a text dropped on the other language's button", [&] {
+             RECT r;
+             GetWindowRect(GetDlgItem(view_.hwnd(), 1008), &r);  // the right language button: French
+             ASSERT_TRUE(view_.dragEnter(L"chat"));
+             view_.drop(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+         }, LXFrench, LXEnglish, static_cast<int>(enFr.product), L"chat"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

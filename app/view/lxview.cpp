@@ -442,11 +442,15 @@ void LXView::pasteIntoSearchBox() {
     if (focused) SendMessageW(combo_.hwnd(), WM_PASTE, 0, 0);
 }
 
-void LXView::setSearchTextAndSearch(const std::wstring& text) {
-    if (!combo_.hwnd()) return;
+void LXView::putSearchText(const std::wstring& text) {
     SetWindowTextW(combo_.hwnd(), text.c_str());
     SetFocus(searchEdit());
     selectAllSearchText();
+}
+
+void LXView::setSearchTextAndSearch(const std::wstring& text) {
+    if (!combo_.hwnd()) return;
+    putSearchText(text);
     if (mode_ != SearchMode::Advanced || browseOnce_) search();
 }
 
@@ -1336,8 +1340,13 @@ void LXView::dragLeave() {
 void LXView::drop(POINT screen) {
     bool accepted = false;
     int lang = targetLanguageAt(screen, accepted);
-    if (accepted && lang != searchLanguage_ && lang == translationLanguage_) switchLanguages();
-    setSearchTextAndSearch(draggedText_);
+    if (accepted && lang != searchLanguage_ && lang == translationLanguage_ && combo_.hwnd()) {
+        // The text goes into the box first: the switch of the languages searches it at once.
+        putSearchText(draggedText_);
+        if (!switchLanguages() && (mode_ != SearchMode::Advanced || browseOnce_)) search();
+    } else {
+        setSearchTextAndSearch(draggedText_);
+    }
     if (LXViewHost* h = host()) h->showIdlePrompt();
     statusLanguage_ = -1;
 }

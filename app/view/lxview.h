@@ -138,6 +138,8 @@ protected:
 
 private:
     void layout();
+    // Puts the text in the search box, all of it selected, with the focus there.
+    void putSearchText(const std::wstring& text);
     void updateControls();
     void onControlCommand(int id, int code);
     void onSplitterMoved();
