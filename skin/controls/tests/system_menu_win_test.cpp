@@ -251,6 +251,14 @@ TEST_F(SystemMenu, TheIconButtonOpensTheSkinnedSystemMenuAndItsCommandsAct)
     EXPECT_TRUE(waitFor([&] { return !IsWindow(frame_); }, 10000)) << "Close chosen";
 }
 
+// The thread runs the system's loop that moves or sizes a window by the keys.
+bool inMoveOrSize(DWORD thread)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(thread, &info) && (info.hwndMoveSize != nullptr || (info.flags & GUI_INMOVESIZE) != 0);
+}
+
 // Move and Size chosen with the mouse: the release of the click that chose them does not end
 // the system's move or size before it began; the arrow keys then move or size the window and
 // Enter ends it there.
@@ -271,7 +279,7 @@ TEST_F(SystemMenu, MoveAndSizeChosenWithTheMouseFollowTheArrowKeys)
         ASSERT_GE(position, 0);
         RECT before{};
         GetWindowRect(frame_, &before);
-        bool opened = false;
+        bool opened = false, began = false;
         {
             InputScript input([&] {
                 const POINT icon = iconOnScreen();
@@ -280,13 +288,24 @@ TEST_F(SystemMenu, MoveAndSizeChosenWithTheMouseFollowTheArrowKeys)
                 if (!opened) return;
                 clickItem(shownMenus(thread)[0], count, position);
                 pollFor([&] { return shownMenus(thread).empty(); });
-                Sleep(input_script::scaled(500));
-                for (int i = 0; i < 3; ++i) press(VK_RIGHT);
-                press(VK_RETURN);
+                // The keys go to the system's move or size loop once it runs (on a busy machine
+                // it may begin a while after the menu closed).
+                began = pollFor([&] { return inMoveOrSize(thread); }, 10000);
+                if (began) {
+                    for (int i = 0; i < 3; ++i) press(VK_RIGHT);
+                    press(VK_RETURN);
+                    pollFor([&] { return !inMoveOrSize(thread); }, 3000);
+                }
+                // A loop the keys did not end would hold this thread's window for good.
+                for (int i = 0; i < 10 && inMoveOrSize(thread); ++i) {
+                    press(VK_ESCAPE);
+                    Sleep(input_script::scaled(200));
+                }
             });
             ASSERT_TRUE(input.finish());
         }
         ASSERT_TRUE(opened) << "no skinned menu after a click on the window icon";
+        EXPECT_TRUE(began) << "no move or size loop after the menu closed";
         RECT after{};
         const bool changed = waitFor(
             [&] {
