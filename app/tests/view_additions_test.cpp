@@ -161,15 +161,22 @@ TEST_F(ViewDeletesUserEntries, APublishedTranslationCannotBeDeleted) {
     EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100");
 }
 
+// A folder, not empty, where a new copy of the file is written first: no change of it can be
+// saved until the folder goes. Answers the folder.
+std::filesystem::path blockWritesBeside(const std::string& path) {
+    const std::filesystem::path blocker = path + ".part";
+    std::filesystem::create_directory(blocker);
+    std::ofstream(blocker / "keep") << "x";
+    return blocker;
+}
+
 // The new additions file cannot be written (a folder stands where it would be written
 // first): the user's translation stays, in the file and in the list, and the message says
 // that the change could not be saved (not how to select one).
 TEST_F(ViewDeletesUserEntries, ADeletionThatCannotBeWrittenSaysSo) {
     const std::string path = folder + "english-french-additions.lxd";
     const std::string before = fileBytes(path);
-    const std::filesystem::path blocker = path + ".part";
-    std::filesystem::create_directory(blocker);
-    std::ofstream(blocker / "keep") << "x";
+    const std::filesystem::path blocker = blockWritesBeside(path);
     EXPECT_EQ(deleteShown(L"teapot", "théière", true), std::vector<std::wstring>{loadLocalizedString(17210)});
     EXPECT_NE(loadLocalizedString(17210), loadLocalizedString(13010));
     EXPECT_TRUE(fileBytes(path) == before) << "the additions file changed";
@@ -186,9 +193,7 @@ TEST_F(ViewDeletesUserEntries, ADeletionThatCannotBeWrittenSaysSo) {
 TEST_F(ViewDeletesUserEntries, AnAdditionThatCannotBeWrittenSaysSo) {
     const std::string path = folder + "english-french-additions.lxd";
     const std::string before = fileBytes(path);
-    const std::filesystem::path blocker = path + ".part";
-    std::filesystem::create_directory(blocker);
-    std::ofstream(blocker / "keep") << "x";
+    const std::filesystem::path blocker = blockWritesBeside(path);
     ModalUser user;
     user.first = L"saucer";
     user.second = L"soucoupe";
