@@ -98,7 +98,6 @@ ln -sfn /usr/include/boost "$deps/i686/boost-include/boost"
 # there only when they are asked for; scripts/wine-env.sh makes it at its first use otherwise.
 if [ "$(head -n 1 /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null)" != enabled ] ||
    [ "${WORDMERE_WINE_TESTS:-}" = emulated ]; then
-  "$here/scripts/wine-env.sh" wineboot -i >/dev/null 2>&1 || true
-  "$here/scripts/wine-fonts.sh"
+  "$here/scripts/wine-prefix.sh"
 fi
 echo "setup: done"
