@@ -88,6 +88,20 @@ TEST(LocalizedStrings, EveryGroupIsCompleteWithItsPlaceholders) {
     EXPECT_GT(groups, 100);
 }
 
+// A failed start of the hotkey stores it as switched off, and start-up then leaves it off: the
+// message can only send the user to the option that starts it again, by the words the Preferences
+// dialog shows, in every language.
+TEST(LocalizedStrings, HotkeyNotStartedNamesThePreferencesOptionThatRetries) {
+    const int kNotStarted = 17300, kPreferences = 13240, kEnableOption = 13190;
+    for (int language = 1; language <= 6; ++language) {
+        const std::wstring message = loadLocalizedString(kNotStarted, language);
+        EXPECT_NE(message.find(loadLocalizedString(kPreferences, language)), std::wstring::npos)
+            << "language " << language;
+        EXPECT_NE(message.find(loadLocalizedString(kEnableOption, language)), std::wstring::npos)
+            << "language " << language;
+    }
+}
+
 TEST(LanguageNames, DisplayNames) {
     EXPECT_EQ(languageDisplayName(0, 3), L"");
     EXPECT_EQ(languageDisplayName(1, 2), L"Anglais");
