@@ -1,5 +1,7 @@
 #include "wordlocator.h"
 
+#include <atomic>
+
 #include "textruns.h"
 
 namespace tchk {
@@ -50,7 +52,7 @@ bool WordLocator::storeFragment(const char16_t* run, int length) {
     }
     s_.fragmentCount = 1;
     s_.captured = 1;
-    if (current()) return true;
+    if (stillCurrent()) return true;
     // A new capture began during the write and may have cleared the fragment before it: what
     // was written belongs to no capture.
     clearFragment(s_);
@@ -62,6 +64,17 @@ void WordLocator::appendPending(const char16_t* run, int length) {
     const int n = s_.pending ? boundedLength(s_.pendingText, kFragmentCapacity) : 0;
     appendBounded(s_.pendingText, kFragmentCapacity, n, run, length);
     s_.pending = 1;
+    if (stillCurrent()) return;
+    // The same for a word kept for the next call: left behind, the next capture's first call
+    // would continue it ("ple" read as "example").
+    dropPending(s_);
+}
+
+bool WordLocator::stillCurrent() const {
+    // The writes are seen by the caller's thread before the serial is read again: a begin that
+    // comes later clears them itself.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return current();
 }
 
 bool WordLocator::locateInLine(const char16_t* text, int length, TextPlacement& placement, Point point) {
@@ -104,6 +117,9 @@ bool WordLocator::locateInLine(const char16_t* text, int length, TextPlacement& 
     if (!s_.captured && lastClass != CharClass::Word) dropPending(s_);
     if (s_.join && lastClass == CharClass::Blank) s_.join = 0;
     if (s_.join || s_.pending) s_.cutEdge = g.prefixRight(length);
+    // A word left open for the next call (join set after its fragment was stored) is not
+    // carried into a capture that began meanwhile.
+    if ((s_.join || s_.pending) && !stillCurrent()) breakWord(false);
     return stored;
 }
 

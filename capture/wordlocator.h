@@ -55,6 +55,8 @@ class WordLocator {
     bool identicalBoxExists(const Rect& r) const;
     void appendPending(const char16_t* run, int length);
     bool current() const { return !currency_ || currency_->current(); }
+    // Asked again once a write is done: the capture did not change while it was made.
+    bool stillCurrent() const;
 
     CaptureText& s_;
     WordBox* boxes_;

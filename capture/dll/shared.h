@@ -30,6 +30,7 @@ constexpr UINT kCaptureTimeoutMs = 200;
 constexpr DWORD kSendTimeoutMs = 500;      // every send to another process
 constexpr DWORD kMutexWaitMs = 500;        // loading, unloading, applying a request
 constexpr DWORD kControlMutexWaitMs = 5000; // init and disable
+constexpr DWORD kUnloadCallWaitMs = 1000;  // an unload from a running process, for calls in flight
 constexpr int kStripHalfWidth = 150;       // the strip redrawn around the point
 constexpr int kStripWidth = 2 * kStripHalfWidth;
 
@@ -65,6 +66,7 @@ struct ProcessState {
     HMODULE module = nullptr;
     HANDLE mutex = nullptr;
     DWORD tls = TLS_OUT_OF_INDEXES;
+    bool counted = false;            // this process's load was counted in the shared section
     LONG appliedRequest = kRequestNone;
     LONG appliedSerial = 0;          // the capture whose request was applied last here
     bool patched = false;            // this process's text-output functions are patched

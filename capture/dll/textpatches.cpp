@@ -38,6 +38,11 @@ const PatchId kPatchOrder[kPatchCount] = {
     kPatchTabbedTextOutW, kPatchDrawTextW, kPatchDrawTextExW, kPatchDrawTextExA, kPatchDrawTextA,
 };
 
+volatile LONG g_callsInFlight = 0;
+bool g_everPatched = false;  // no replacement can have been entered before
+
+constexpr DWORD kInFlightPollMs = 1;
+
 }  // namespace
 
 void setPatchLibrary(HMODULE library) {
@@ -45,6 +50,7 @@ void setPatchLibrary(HMODULE library) {
 }
 
 void patchTextFunctions() {
+    g_everPatched = true;
     for (PatchId id : kPatchOrder) applyPatch(g_records[id]);
 }
 
@@ -56,14 +62,36 @@ void unpatchTextFunctionsAtUnload() {
     for (int i = kPatchCount - 1; i >= 0; --i) removePatchAtUnload(g_records[kPatchOrder[i]]);
 }
 
+bool unpatchTextFunctionsWhileRunning(DWORD waitMs) {
+    unpatchTextFunctions();
+    if (!g_everPatched) return true;
+    // A thread that took a jump just before its entry was restored counts itself meanwhile.
+    Sleep(kInFlightPollMs);
+    const DWORD start = GetTickCount();
+    bool waited = false;
+    while (g_callsInFlight && GetTickCount() - start < waitMs) {
+        Sleep(kInFlightPollMs);
+        waited = true;
+    }
+    if (g_callsInFlight) return false;
+    // The last call out has still to execute its return from the replacement.
+    if (waited) Sleep(kInFlightPollMs);
+    return true;
+}
+
 PatchLift::PatchLift(PatchId id) : id_(id) {
+    // Counted before anything else of the replacement calls out of the library.
+    InterlockedIncrement(&g_callsInFlight);
     LastErrorKeeper keep;
     liftPatch(g_records[id_]);
 }
 
 PatchLift::~PatchLift() {
-    LastErrorKeeper keep;
-    restorePatch(g_records[id_]);
+    {
+        LastErrorKeeper keep;
+        restorePatch(g_records[id_]);
+    }
+    InterlockedDecrement(&g_callsInFlight);
 }
 
 }  // namespace tchk

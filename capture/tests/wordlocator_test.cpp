@@ -218,14 +218,21 @@ TEST(WordLocator, ABrokenWordIsNotContinued) {
 class BeginningCapture : public CaptureCurrency {
   public:
     explicit BeginningCapture(CaptureText& state) : state_(state) {}
-    bool current() const override { return !begun_ && ++checks_ <= checksBeforeBegin; }
-    void begin() {
-        begun_ = true;
-        clearFragment(state_);
+    // The begin comes right after the look numbered checksBeforeBegin (which still sees the
+    // earlier capture) and clears the state before the late call writes what it looked for.
+    bool current() const override {
+        if (begun_) return false;
+        if (++checks_ == checksBeforeBegin) beginNow();
+        return true;
     }
+    void begin() { beginNow(); }
     int checksBeforeBegin = 1000;
 
   private:
+    void beginNow() const {
+        begun_ = true;
+        clearFragment(state_);
+    }
     CaptureText& state_;
     mutable bool begun_ = false;
     mutable int checks_ = 0;
@@ -249,7 +256,7 @@ TEST(WordLocator, ALateCallOfAnEndedCaptureWritesNoWord) {
     struct Case {
         const char* name;
         bool whileMeasuring;  // the begin comes while the call is measured
-        int checksBeforeBegin;  // else after this many looks at the serial (1: during the write)
+        int checksBeforeBegin;  // else right after this many looks at the serial (1: before the write)
         bool toBoxes;
     } cases[] = {
         {"begin while a line is measured", true, 1000, false},
@@ -278,19 +285,38 @@ TEST(WordLocator, ALateCallOfAnEndedCaptureWritesNoWord) {
         EXPECT_EQ(state.fragment[0], 0);
         EXPECT_EQ(state.captured, 0);
     }
-    // A word at the end of a late call is not kept for the next capture to continue.
-    CaptureText state{};
-    std::unique_ptr<WordBox[]> boxes(new WordBox[kMaxWordBoxes]());
-    clearCaptureText(state);
-    BeginningCapture capture(state);
-    WordLocator late(state, boxes.get(), &capture);
-    PlacementDuringBegin p(capture);
-    p.beginWhileMeasuring = true;
-    late.locateInLine(u"exam", 4, p, {155, 105});
-    WordLocator next(state, boxes.get());
-    FixedPlacement q(140, 100);
-    EXPECT_TRUE(next.locateInLine(u"ple", 3, q, {155, 105}));
-    EXPECT_EQ(std::u16string(state.fragment), u"ple");
+}
+
+TEST(WordLocator, ALateCallLeavesNoWordOpenForTheNextCapture) {
+    // The late call draws "exam" on the point's line; the next capture's first call draws the
+    // text that follows it, where a word left open would be continued.
+    struct Case {
+        const char* name;
+        int32_t latePointX;     // "exam" covers 100..140
+        bool whileMeasuring;
+        int checksBeforeBegin;
+        std::u16string next;    // drawn at 140
+        int32_t nextPointX;
+        std::u16string expected;
+    } cases[] = {
+        {"pending word, begin while the call is measured", 155, true, 1000, u"ple", 155, u"ple"},
+        {"pending word, begin between the look and the write", 155, false, 1, u"ple", 155, u"ple"},
+        {"word under the point, begin just after its write", 115, false, 2, u"ple more", 205, u"more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Capture next;
+        BeginningCapture capture(next.state());
+        capture.checksBeforeBegin = c.checksBeforeBegin;
+        WordLocator late(next.state(), &next.box(0), &capture);
+        PlacementDuringBegin p(capture);
+        p.beginWhileMeasuring = c.whileMeasuring;
+        late.locateInLine(u"exam", 4, p, {c.latePointX, 105});
+        EXPECT_EQ(next.state().pending, 0) << "a word of the late call is kept";
+        EXPECT_EQ(next.state().join, 0) << "the late call's word is left open";
+        next.line(c.next, 140, 100, {c.nextPointX, 105});
+        EXPECT_EQ(next.fragment(), c.expected);
+    }
 }
 
 TEST(WordBoxes, BlittedTextGivesTheWordUnderThePoint) {
