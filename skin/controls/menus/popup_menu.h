@@ -4,6 +4,8 @@
 // delivers the chosen command as the platform would (WM_COMMAND, WM_SYSCOMMAND, or the id as
 // the answer with TPM_RETURNCMD). Submenus are further SkinPopupMenu windows chained to their
 // parent; the top menu holds the mouse capture and the keyboard goes to the deepest menu.
+// Whoever creates a menu may hand it image lists with the pictures of its commands (drawn in
+// the items' left column), which each of its submenus gets a copy of.
 #ifndef WORDMERE_SKIN_CONTROLS_POPUP_MENU_H
 #define WORDMERE_SKIN_CONTROLS_POPUP_MENU_H
 
@@ -14,6 +16,7 @@
 
 #include "frame_geometry.h"
 #include "frame_shape.h"
+#include "menu_image_lists.h"
 #include "popup_menu_model.h"
 
 class PopupMenuDefinition;
@@ -32,7 +35,8 @@ class SkinPopupMenu {
 public:
     enum Mode { kMenuBarMode = 0, kSystemMode = 1, kPopupMode = 2, kReturnMode = 3 };
 
-    SkinPopupMenu(HWND owner, SkinPopupMenu *parent, Mode mode);
+    // images: the pictures of the commands (copied); null for none.
+    SkinPopupMenu(HWND owner, SkinPopupMenu *parent, Mode mode, const MenuImageLists *images = nullptr);
     ~SkinPopupMenu();
     SkinPopupMenu(const SkinPopupMenu &) = delete;
     SkinPopupMenu &operator=(const SkinPopupMenu &) = delete;
@@ -40,7 +44,8 @@ public:
     // The modal tracking: the command id in TPM_RETURNCMD mode (0 for none), else 1, or 0
     // after Escape or when the loop ended by WM_QUIT (which is posted again); -1 when the menu
     // window could not be made.
-    static int track(HMENU menu, UINT flags, int x, int y, HWND owner, bool systemMenu);
+    static int track(HMENU menu, UINT flags, int x, int y, HWND owner, bool systemMenu,
+                     const MenuImageLists *images = nullptr);
     // The window class "GlossvanePopupMenuWnd": registered in the engine's module when the
     // engine starts and unregistered when it ends.
     static bool registerClass(HINSTANCE module);
@@ -49,7 +54,7 @@ public:
     // the item (screen rectangle) and tracked until it ends; the frame gets the clicks and moves
     // outside the menus and the keys the menu does not use. 1 when it ended (0 after Escape or
     // WM_QUIT), -1 when it could not be shown.
-    static int trackMenuBarItem(HMENU submenu, const RECT &item, HWND frame);
+    static int trackMenuBarItem(HMENU submenu, const RECT &item, HWND frame, const MenuImageLists *images = nullptr);
     // Ends the menu this thread tracks without a command and without telling its owner.
     static void endCurrent();
 
@@ -85,6 +90,8 @@ private:
     void paintClient(HDC windowDC);
     void paint(HDC dc, const RECT &client, Layer layer);
     void paintItem(HDC dc, int index, const RECT &row, Layer layer);
+    // The picture of an unchecked item's command, centred in the left square.
+    void paintCommandImage(HDC dc, const MenuItem &item, bool hot, const RECT &square);
     // The frame pieces in the non-client area around the items.
     void paintFrame();
     RECT innerRect() const;
@@ -122,6 +129,7 @@ private:
     int hot_ = -1;
     MenuBand band_;
     int32_t itemHeight_ = 18;
+    MenuImageLists images_;
     PopupMenuDefinition *definition_ = nullptr;
     FrameShape shape_;
     std::unique_ptr<PopupMenuDefinition> builtIn_;
@@ -149,7 +157,7 @@ int skinTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner);
 // A window's system menu (a copy made by the caller) at the point; the chosen command is posted
 // to the window as WM_SYSCOMMAND. -1 when it could not be shown.
 int skinTrackSystemMenu(HMENU menu, int x, int y, HWND owner);
-int skinTrackMenuBarItem(HMENU submenu, const RECT &item, HWND frame);
+int skinTrackMenuBarItem(HMENU submenu, const RECT &item, HWND frame, const MenuImageLists *images);
 void skinEndMenuBarItem();
 
 #endif

@@ -54,6 +54,13 @@ int findMnemonicItem(const std::vector<MenuItem> &items, wchar_t key, bool enabl
     return -1;
 }
 
+MenuImageKind menuImageKind(const MenuItem &item, bool hot)
+{
+    if (item.separator() || item.checked()) return MenuImageKind::kNone;
+    if (hot) return MenuImageKind::kHot;
+    return item.enabled() ? MenuImageKind::kNormal : MenuImageKind::kDisabled;
+}
+
 int32_t menuItemHeight(int32_t textHeight, int32_t iconSide, int32_t marginTop, int32_t marginBottom)
 {
     return std::max(textHeight, iconSide) + marginTop + marginBottom + 2;

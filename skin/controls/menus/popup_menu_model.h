@@ -52,6 +52,12 @@ int nextMenuItem(const std::vector<MenuItem> &items, int from, int direction);
 // The first item whose mnemonic is the key (upper-cased); enabledOnly skips disabled ones. -1 for none.
 int findMnemonicItem(const std::vector<MenuItem> &items, wchar_t key, bool enabledOnly);
 
+// Which of the menu's image lists draws an item's command picture in its left square: none for
+// a separator or a checked item (the check mark stands there), the highlighted list for the hot
+// item, the disabled list for a disabled one, the normal list otherwise.
+enum class MenuImageKind { kNone, kNormal, kHot, kDisabled };
+MenuImageKind menuImageKind(const MenuItem &item, bool hot);
+
 // Item height: the larger of the text height and the icon side, plus the item margins, plus 2.
 int32_t menuItemHeight(int32_t textHeight, int32_t iconSide, int32_t marginTop, int32_t marginBottom);
 // Menu size: the widest text (a text with a tab counts four blanks more), the frame's side

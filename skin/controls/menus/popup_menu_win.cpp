@@ -2,6 +2,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -35,6 +37,30 @@ RECT centredIn(const RECT &square, const SkinRect &source)
     const int x = square.left + (square.right - square.left - source.width()) / 2;
     const int y = square.top + (square.bottom - square.top - source.height()) / 2;
     return RECT{x, y, x + source.width(), y + source.height()};
+}
+
+// The list an item's picture comes from; a highlighted or disabled list the creator did not
+// give is the normal one.
+HIMAGELIST imageListOf(const MenuImageLists &images, MenuImageKind kind)
+{
+    switch (kind) {
+    case MenuImageKind::kHot:
+        return images.hot != nullptr ? images.hot : images.normal;
+    case MenuImageKind::kDisabled:
+        return images.disabled != nullptr ? images.disabled : images.normal;
+    case MenuImageKind::kNormal:
+        return images.normal;
+    default:
+        return nullptr;
+    }
+}
+
+// The larger side of a list's icons; 0 without a list.
+int32_t iconSideOf(HIMAGELIST list)
+{
+    int cx = 0, cy = 0;
+    if (list == nullptr || !ImageList_GetIconSize(list, &cx, &cy)) return 0;
+    return std::max(cx, cy);
 }
 
 // A rectangle mirrored within a width.
@@ -127,7 +153,11 @@ LRESULT keepCaptionProc(HWND window, UINT message, WPARAM wp, LPARAM lp, void *)
 
 }  // namespace
 
-SkinPopupMenu::SkinPopupMenu(HWND owner, SkinPopupMenu *parent, Mode mode) : owner_(owner), parent_(parent), mode_(mode) {}
+SkinPopupMenu::SkinPopupMenu(HWND owner, SkinPopupMenu *parent, Mode mode, const MenuImageLists *images)
+    : owner_(owner), parent_(parent), mode_(mode)
+{
+    if (images != nullptr) images_ = *images;
+}
 
 SkinPopupMenu::~SkinPopupMenu()
 {
@@ -265,7 +295,7 @@ SIZE SkinPopupMenu::measure()
     SIZE test{0, 0};
     GetTextExtentPoint32W(dc, L"TEST", 4, &test);
     const SkinRect &margins = definition_->highlight.margins;
-    itemHeight_ = menuItemHeight(test.cy, 0, margins.top, margins.bottom);
+    itemHeight_ = menuItemHeight(test.cy, iconSideOf(images_.normal), margins.top, margins.bottom);
     SIZE blank{0, 0};
     GetTextExtentPoint32W(dc, L" ", 1, &blank);
     std::vector<int32_t> widths;
@@ -470,6 +500,8 @@ void SkinPopupMenu::paintItem(HDC dc, int index, const RECT &row, Layer layer)
             const int x = left.left + (itemHeight_ - kCheckSquare) / 2, y = left.top + (itemHeight_ - kCheckSquare) / 2;
             skinFillRect(dc, RECT{x, y, x + kCheckSquare, y + kCheckSquare}, 0);
         }
+    } else {
+        paintCommandImage(dc, item, hot, left);
     }
     if (item.hasSubmenu) {
         const SkinPicture &arrow = definition_->arrow;
@@ -483,6 +515,18 @@ void SkinPopupMenu::paintItem(HDC dc, int index, const RECT &row, Layer layer)
             skinTriangle(dc, points, effect.textColor());
         }
     }
+}
+
+void SkinPopupMenu::paintCommandImage(HDC dc, const MenuItem &item, bool hot, const RECT &square)
+{
+    HIMAGELIST list = imageListOf(images_, menuImageKind(item, hot));
+    if (list == nullptr) return;
+    const auto found = images_.imageOf.find(item.commandId);
+    if (found == images_.imageOf.end() || found->second < 0 || found->second >= ImageList_GetImageCount(list)) return;
+    int cx = 0, cy = 0;
+    if (!ImageList_GetIconSize(list, &cx, &cy)) return;
+    const RECT at = centredIn(square, SkinRect{0, 0, cx, cy});
+    ImageList_DrawEx(list, found->second, dc, at.left, at.top, 0, 0, CLR_NONE, CLR_DEFAULT, ILD_TRANSPARENT);
 }
 
 // ---- behaviour
@@ -513,7 +557,7 @@ void SkinPopupMenu::openSubmenu(int index, bool selectFirst)
     closeSubmenu();
     HMENU submenu = GetSubMenu(menu_, item.position);
     SendMessageW(owner_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu), static_cast<LPARAM>(item.position));
-    auto child = std::make_unique<SkinPopupMenu>(owner_, this, mode_);
+    auto child = std::make_unique<SkinPopupMenu>(owner_, this, mode_, &images_);
     if (!child->create()) return;
     child->load(submenu);
     child->setDefinition(definition_ == builtIn_.get() ? nullptr : definition_);
@@ -801,11 +845,12 @@ PopupMenuDefinition *SkinPopupMenu::skinDefinition()
     return object != nullptr && object->type() == kSkinPopupMenu ? static_cast<PopupMenuDefinition *>(object) : nullptr;
 }
 
-int SkinPopupMenu::track(HMENU menu, UINT flags, int x, int y, HWND owner, bool systemMenu)
+int SkinPopupMenu::track(HMENU menu, UINT flags, int x, int y, HWND owner, bool systemMenu,
+                         const MenuImageLists *images)
 {
     if (menu == nullptr || !IsMenu(menu) || gTracked != nullptr) return -1;
     const Mode mode = systemMenu ? kSystemMode : (flags & track_flags::kReturnCommand) != 0 ? kReturnMode : kPopupMode;
-    SkinPopupMenu top(owner, nullptr, mode);
+    SkinPopupMenu top(owner, nullptr, mode, images);
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), systemMenu ? 0x10000 : 0);
     if (!top.create()) return -1;
     top.load(menu);
@@ -816,10 +861,10 @@ int SkinPopupMenu::track(HMENU menu, UINT flags, int x, int y, HWND owner, bool 
     return top.runLoop();
 }
 
-int SkinPopupMenu::trackMenuBarItem(HMENU submenu, const RECT &item, HWND frame)
+int SkinPopupMenu::trackMenuBarItem(HMENU submenu, const RECT &item, HWND frame, const MenuImageLists *images)
 {
     if (submenu == nullptr || !IsMenu(submenu) || gTracked != nullptr) return -1;
-    SkinPopupMenu top(frame, nullptr, kMenuBarMode);
+    SkinPopupMenu top(frame, nullptr, kMenuBarMode, images);
     if (!top.create()) return -1;
     top.load(submenu);
     top.setDefinition(skinDefinition());
@@ -941,9 +986,9 @@ int skinTrackSystemMenu(HMENU menu, int x, int y, HWND owner)
     return SkinPopupMenu::track(menu, TPM_LEFTALIGN | TPM_TOPALIGN, x, y, owner, true);
 }
 
-int skinTrackMenuBarItem(HMENU submenu, const RECT &item, HWND frame)
+int skinTrackMenuBarItem(HMENU submenu, const RECT &item, HWND frame, const MenuImageLists *images)
 {
-    return SkinPopupMenu::trackMenuBarItem(submenu, item, frame);
+    return SkinPopupMenu::trackMenuBarItem(submenu, item, frame, images);
 }
 
 void skinEndMenuBarItem() { SkinPopupMenu::endCurrent(); }

@@ -1,6 +1,6 @@
 // The popup menus' window-free rules: mnemonics and drawn texts, keyboard moves over
-// separators, sizes, placement against the work area, and the scrolled band of a long menu
-// with the item at a point (none in the arrow areas).
+// separators, the image list of each item state, sizes, placement against the work area, and
+// the scrolled band of a long menu with the item at a point (none in the arrow areas).
 #include <gtest/gtest.h>
 
 #include "popup_menu_model.h"
@@ -56,6 +56,32 @@ TEST(PopupMenuItems, KindsKeyboardMovesAndMnemonics)
     EXPECT_EQ(findMnemonicItem(items, L'P', true), -1) << "disabled";
     EXPECT_EQ(findMnemonicItem(items, L'P', false), 2);
     EXPECT_EQ(findMnemonicItem(items, L'Q', false), -1);
+}
+
+// The list a command's picture comes from: a hot disabled item still shows the highlighted
+// one; a checked item shows its check mark instead.
+TEST(PopupMenuItems, ImageListOfEachItemState)
+{
+    using namespace menu_state;
+    struct {
+        const char *name;
+        uint32_t state;
+        bool hot;
+        MenuImageKind expected;
+    } cases[] = {
+        {"normal", 0, false, MenuImageKind::kNormal},
+        {"hot", 0, true, MenuImageKind::kHot},
+        {"greyed", kGrayed, false, MenuImageKind::kDisabled},
+        {"disabled", kDisabled, false, MenuImageKind::kDisabled},
+        {"hot and greyed", kGrayed, true, MenuImageKind::kHot},
+        {"checked", kChecked, false, MenuImageKind::kNone},
+        {"checked and hot", kChecked, true, MenuImageKind::kNone},
+        {"separator", kSeparator, false, MenuImageKind::kNone},
+        {"submenu header", kPopup, false, MenuImageKind::kNormal},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(menuImageKind(item(L"x", c.state, (c.state & kPopup) != 0), c.hot), c.expected) << c.name;
+    }
 }
 
 TEST(PopupMenuGeometry, SizeAndPlacement)

@@ -7,9 +7,12 @@
 // menu's screenshot is kept and its hot item is probed for the skin picture's colour. While a
 // menu is shown, its owner's top-level window keeps its active caption. A right-to-left owner's
 // menu is mirrored, frame and columns, while its text still reads as written. Every item's text
-// is shown whole, its ink on the screen that of the text drawn unclipped.
+// is shown whole, its ink on the screen that of the text drawn unclipped. Image lists handed
+// to a menu put the commands' pictures in the left column, from the list of each item's state,
+// in the menu and its submenu.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include "skin_test_support.h"
 #include "win_test_support.h"
 #include "window_skinner.h"
+#include "wine_waits.h"
 
 namespace {
 
@@ -316,6 +320,206 @@ TEST_F(PopupMenu, HotItemInTheSkinsHighlightAndScreenshot)
     // The highlight picture (20 x 20 at x 20 of menus.bmp) is stretched over the hot item.
     EXPECT_EQ(hot, filePixel(picture, 30, 10));
     EXPECT_EQ(cold, RGB(0xFF, 0xFF, 0xFF)) << "the skin's background fill";
+}
+
+// An image list of square images of one colour each, their top-left corner (kClearCorner
+// pixels on each side) left out by the mask.
+constexpr int kClearCorner = 6;
+HIMAGELIST solidImages(int side, std::initializer_list<COLORREF> colours)
+{
+    HIMAGELIST list = ImageList_Create(side, side, ILC_COLOR24 | ILC_MASK, static_cast<int>(colours.size()), 0);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    const RECT all{0, 0, side, side}, corner{0, 0, kClearCorner, kClearCorner};
+    for (COLORREF colour : colours) {
+        HBITMAP image = CreateCompatibleBitmap(screen, side, side);
+        HBITMAP mask = CreateBitmap(side, side, 1, 1, nullptr);
+        HGDIOBJ old = SelectObject(dc, image);
+        HBRUSH fill = CreateSolidBrush(colour);
+        FillRect(dc, &all, fill);
+        DeleteObject(fill);
+        // Black under the clear part, white over it in the mask.
+        FillRect(dc, &corner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SelectObject(dc, mask);
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        FillRect(dc, &corner, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SelectObject(dc, old);
+        ImageList_Add(list, image, mask);
+        DeleteObject(image);
+        DeleteObject(mask);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return list;
+}
+
+// The pictures of the commands in the left column: the hot item's from the highlighted list, a
+// greyed one's from the disabled list, the others' from the normal list, each centred in its
+// item's left square with its masked corner showing the item beneath; no picture for a command
+// without an image or a checked item (its check mark stands there). Icons taller than the text
+// make every item as tall as the icon, and a submenu draws from the same lists.
+TEST_F(PopupMenu, CommandPicturesComeFromTheListOfEachItemsState)
+{
+    constexpr int kSide = 24;
+    const COLORREF normal[2] = {RGB(200, 30, 30), RGB(220, 120, 20)};
+    const COLORREF hot[2] = {RGB(30, 160, 40), RGB(120, 220, 60)};
+    const COLORREF disabled[2] = {RGB(150, 110, 170), RGB(40, 60, 200)};
+    MenuImageLists images;
+    images.normal = solidImages(kSide, {normal[0], normal[1]});
+    images.hot = solidImages(kSide, {hot[0], hot[1]});
+    images.disabled = solidImages(kSide, {disabled[0], disabled[1]});
+    ASSERT_TRUE(images.normal != nullptr && images.hot != nullptr && images.disabled != nullptr);
+    ASSERT_EQ(ImageList_GetImageCount(images.normal), 2);
+    images.imageOf = {{101, 1}, {102, 0}, {103, 1}, {105, 0}, {201, 0}, {202, 1}};
+
+    HMENU inner = menu({{201, L"&Inner"}, {202, L"&Outer"}});
+    HMENU m = menu({{101, L"&Open"}, {102, L"&Save"}, {103, L"&Print"}, {104, L"&Close"}, {105, L"&Fit"}});
+    EnableMenuItem(m, 103, MF_BYCOMMAND | MF_GRAYED);
+    CheckMenuItem(m, 105, MF_BYCOMMAND | MF_CHECKED);
+    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), L"&More");
+    menus_.erase(std::find(menus_.begin(), menus_.end(), inner));  // destroyed with its menu
+    constexpr int kTopItems = 6, kInnerItems = 2;
+
+    // The item height the text alone would give, and the one the icons give.
+    SkinRepository *skin = SkinManager::instance().currentSkin();
+    SkinObject *object = skin ? skin->findObjectByType(kSkinPopupMenu) : nullptr;
+    ASSERT_TRUE(object != nullptr && object->type() == kSkinPopupMenu) << "the default skin has no popup menu";
+    const auto *definition = static_cast<PopupMenuDefinition *>(object);
+    HFONT font = skinFontFromRecord(definition->font);
+    ASSERT_NE(font, nullptr);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(screen, font);
+    SIZE test{0, 0};
+    GetTextExtentPoint32W(screen, L"TEST", 4, &test);
+    SelectObject(screen, oldFont);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    ASSERT_LT(test.cy, kSide) << "the icons are to be taller than the text";
+    const int margins = definition->highlight.margins.top + definition->highlight.margins.bottom;
+    const int expectedHeight = kSide + margins + 2;
+
+    // What the left square of each item shows on the screen: the colour at its centre and at
+    // the icon's masked corner, and how many of its pixels have one of the pictures' colours.
+    struct Square {
+        COLORREF centre = CLR_INVALID, corner = CLR_INVALID;
+        int pictureInk = -1;
+    };
+    const auto isPicture = [&](COLORREF c) {
+        for (int i = 0; i < 2; ++i)
+            if (c == normal[i] || c == hot[i] || c == disabled[i]) return true;
+        return false;
+    };
+    const auto squaresOf = [&](HWND w, int count, int &itemHeight) {
+        RECT client;
+        GetClientRect(w, &client);
+        itemHeight = client.bottom / count;
+        // The display catches up with what the menu drew.
+        pumpFor(300);
+        const Screenshot shown;
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        const auto at = [&](int x, int y) { return shown.at(origin.x + x, origin.y + y); };
+        std::vector<Square> squares(static_cast<size_t>(count));
+        const int inset = (itemHeight - kSide) / 2;
+        for (int i = 0; i < count; ++i) {
+            const int top = i * itemHeight;
+            Square &s = squares[static_cast<size_t>(i)];
+            s.centre = at(itemHeight / 2, top + itemHeight / 2);
+            s.corner = at(inset + 1, top + inset + 1);
+            s.pictureInk = 0;
+            for (int y = top; y < top + itemHeight; ++y)
+                for (int x = 0; x < itemHeight; ++x) s.pictureInk += isPicture(at(x, y)) ? 1 : 0;
+        }
+        return squares;
+    };
+    std::vector<Square> top, sub;
+    int topHeight = 0, subHeight = 0, topClient = 0, subClient = 0;
+    bool submenuOpened = false;
+    owner_.probe = [&](UINT which) {
+        SkinPopupMenu *open = SkinPopupMenu::current();
+        if (open == nullptr) return;
+        RECT client;
+        if (which == kProbe) {
+            GetClientRect(open->window(), &client);
+            topClient = client.bottom;
+            top = squaresOf(open->window(), kTopItems, topHeight);
+            saveShot(open->window(), "popup-menu-images.bmp");
+            // Up from the first item wraps to "More"; Right opens it with its first item hot.
+            for (WPARAM vk : {VK_UP, VK_RIGHT}) PostMessageW(window_, WM_KEYDOWN, vk, 1);
+            PostMessageW(window_, kProbeAgain, 0, 0);
+            return;
+        }
+        submenuOpened = open->submenu() != nullptr;
+        if (submenuOpened) {
+            HWND w = open->submenu()->window();
+            GetClientRect(w, &client);
+            subClient = client.bottom;
+            sub = squaresOf(w, kInnerItems, subHeight);
+            saveShot(w, "popup-menu-images-submenu.bmp");
+        }
+        PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    keys({VK_DOWN});
+    PostMessageW(window_, kProbe, 0, 0);
+    EXPECT_EQ(SkinPopupMenu::track(m, TPM_RETURNCMD, 100, 100, window_, false, &images), 0);
+    ImageList_Destroy(images.normal);
+    ImageList_Destroy(images.hot);
+    ImageList_Destroy(images.disabled);
+
+    ASSERT_EQ(top.size(), static_cast<size_t>(kTopItems)) << "the menu was not probed";
+    EXPECT_EQ(topClient, kTopItems * expectedHeight) << "the items are not as tall as the icons";
+    EXPECT_EQ(topHeight, expectedHeight);
+    EXPECT_EQ(top[0].centre, hot[1]) << "the hot item";
+    EXPECT_EQ(top[1].centre, normal[0]) << "a normal item";
+    EXPECT_EQ(top[2].centre, disabled[1]) << "a greyed item";
+    EXPECT_EQ(top[1].corner, RGB(0xFF, 0xFF, 0xFF)) << "the mask shows the menu's background";
+    EXPECT_EQ(top[2].corner, RGB(0xFF, 0xFF, 0xFF)) << "the mask shows the menu's background";
+    EXPECT_FALSE(isPicture(top[0].corner)) << "the mask shows the highlight";
+    EXPECT_NE(top[0].corner, RGB(0, 0, 0)) << "the mask shows the highlight";
+    EXPECT_EQ(top[3].pictureInk, 0) << "a command without an image";
+    EXPECT_EQ(top[4].pictureInk, 0) << "a checked item";
+    EXPECT_EQ(top[5].pictureInk, 0) << "a submenu header";
+
+    ASSERT_TRUE(submenuOpened) << "Right did not open the submenu";
+    ASSERT_EQ(sub.size(), static_cast<size_t>(kInnerItems));
+    EXPECT_EQ(subClient, kInnerItems * expectedHeight) << "the submenu's items are not as tall as the icons";
+    EXPECT_EQ(sub[0].centre, hot[0]) << "the submenu's hot item";
+    EXPECT_EQ(sub[1].centre, normal[1]) << "the submenu's normal item";
+}
+
+// A creator that hands over only the normal list: the hot and the greyed item draw from it too
+// (their pictures do not vanish).
+TEST_F(PopupMenu, WithOnlyANormalListEveryItemDrawsFromIt)
+{
+    const COLORREF normal[2] = {RGB(200, 30, 30), RGB(220, 120, 20)};
+    MenuImageLists images;
+    images.normal = solidImages(16, {normal[0], normal[1]});
+    ASSERT_NE(images.normal, nullptr);
+    images.imageOf = {{101, 0}, {102, 1}};
+    HMENU m = menu({{101, L"&Open"}, {102, L"&Print"}});
+    EnableMenuItem(m, 102, MF_BYCOMMAND | MF_GRAYED);
+    COLORREF shown[2] = {CLR_INVALID, CLR_INVALID};
+    owner_.probe = [&](UINT) {
+        SkinPopupMenu *open = SkinPopupMenu::current();
+        if (open == nullptr) return;
+        RECT client;
+        GetClientRect(open->window(), &client);
+        const int itemHeight = client.bottom / 2;
+        pumpFor(300);
+        const Screenshot screen;
+        POINT origin{0, 0};
+        ClientToScreen(open->window(), &origin);
+        for (int i = 0; i < 2; ++i)
+            shown[i] = screen.at(origin.x + itemHeight / 2, origin.y + i * itemHeight + itemHeight / 2);
+        PostMessageW(window_, WM_KEYDOWN, VK_ESCAPE, 1);
+    };
+    keys({VK_DOWN});
+    PostMessageW(window_, kProbe, 0, 0);
+    EXPECT_EQ(SkinPopupMenu::track(m, TPM_RETURNCMD, 100, 100, window_, false, &images), 0);
+    ImageList_Destroy(images.normal);
+    EXPECT_EQ(shown[0], normal[0]) << "the hot item";
+    EXPECT_EQ(shown[1], normal[1]) << "the greyed item";
 }
 
 // The ink of a text drawn in black on white with a font, unclipped: the number of pixels that

@@ -17,6 +17,7 @@
 class SkinObject;
 class SkinRepository;
 class WindowSkinner;
+struct MenuImageLists;
 
 // Makers of the skinners the manager attaches; each answers null when it cannot make one.
 // Without makers registered, frames and dialogs get a plain WindowSkinner and controls and
@@ -57,9 +58,10 @@ public:
     // platform's menus. track shows the item's submenu below the item (screen rectangle) for
     // the frame and runs its loop until it ends (-1: it could not be shown); end ends the menu
     // the calling thread runs now without a command and without telling the frame (the bar
-    // moves on to another item).
+    // moves on to another item). images: the pictures of the submenu's commands, handed to the
+    // menu (and copied to its submenus); null for none.
     struct MenuBarTracking {
-        int (*track)(HMENU submenu, const RECT &item, HWND frame) = nullptr;
+        int (*track)(HMENU submenu, const RECT &item, HWND frame, const MenuImageLists *images) = nullptr;
         void (*end)() = nullptr;
     };
     void setMenuBarTracking(const MenuBarTracking &tracking);

@@ -280,7 +280,8 @@ void MenuBarElement::track(size_t item)
         }
         engineTracking_ = true;
         const std::shared_ptr<bool> alive = alive_;
-        shown = engine.track(submenu, onScreen, frame_);
+        // The bar has no pictures of its own for its menus' commands.
+        shown = engine.track(submenu, onScreen, frame_, nullptr);
         if (!*alive) return;
         engineTracking_ = false;
     }
