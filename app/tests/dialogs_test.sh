@@ -82,6 +82,9 @@ driver start "$exe" en -
 echo "== conjugation and numbers beside the main window, Esc; the font dialog's sample"
 driver beside
 driver fontsample
+driver show 11480 1073
+shot font-en
+driver dismiss 1073
 driver size 760 560
 
 echo "== tooltips and menus (English)"

@@ -335,31 +335,43 @@ int phaseBeside() {
     return failures;
 }
 
-// fontsample: View > Font shows the chosen font's sample: the dialog's sample rectangle holds
-// text pixels; Cancel closes the dialog.
+// fontsample: View > Font shows the chosen font's sample inside its skinned "Sample" box: the
+// box is skinned like every group box, and the dialog's sample rectangle holds text pixels once
+// the dialog is painted, still after a while (the box paints after the dialog) and after the
+// dialog and all its controls were painted again; Cancel closes the dialog.
 int phaseFontSample() {
     HWND dialog = openDialog(kFont, kFontSampleGroup);
     check(dialog != nullptr, L"the font dialog opens");
     if (!dialog) return failures;
+    check(GetPropW(GetDlgItem(dialog, kFontSampleGroup), L"OBJECT") != nullptr, L"the Sample box is skinned");
     RECT sample{};
     GetWindowRect(GetDlgItem(dialog, kFontSample), &sample);
     // Inside the sample's frame: pixels clearly darker than the background (its top left
     // corner), whatever font and size the dialog starts with.
     InflateRect(&sample, -3, -3);
     const auto brightness = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
-    int dark = 0;
-    waitFor([&] {
+    const auto darkPixels = [&] {
         sync(dialog);
         ScreenPixels pixels(sample);
-        if (pixels.pixels.empty()) return false;
+        if (pixels.pixels.empty()) return 0;
         const int background = brightness(pixels.at(0, 0));
-        dark = 0;
+        int dark = 0;
         for (COLORREF c : pixels.pixels) dark += brightness(c) + 150 < background;
-        return dark >= 20;
-    }, 5000);
-    check(dark >= 20, L"the sample shows text: " + std::to_wstring(dark) + L" pixels darker than its background in " +
-                          std::to_wstring(sample.right - sample.left) + L"x" + std::to_wstring(sample.bottom - sample.top));
-    if (dark < 20) {
+        return dark;
+    };
+    const std::wstring area = std::to_wstring(sample.right - sample.left) + L"x" + std::to_wstring(sample.bottom - sample.top);
+    int dark = 0;
+    waitFor([&] { return (dark = darkPixels()) >= 20; }, 5000);
+    check(dark >= 20, L"the sample shows text: " + std::to_wstring(dark) + L" pixels darker than its background in " + area);
+    Sleep(1500);
+    const int later = darkPixels();
+    check(later >= 20, L"the sample still shows a while later: " + std::to_wstring(later) + L" dark pixels in " + area);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(1000);
+    const int repainted = darkPixels();
+    check(repainted >= 20, L"the sample shows after the dialog repainted: " + std::to_wstring(repainted) +
+                               L" dark pixels in " + area);
+    if (dark < 20 || later < 20 || repainted < 20) {
         // What the dialog showed, beside the driver, for the failure's report.
         RECT whole{};
         GetWindowRect(dialog, &whole);

@@ -74,6 +74,9 @@ protected:
     virtual void giveFontOnSkinChange(HFONT font) { postSkinFont(font, false); }
     // Takes back the skin's posted fonts that have not arrived, then gives back the own font.
     void restoreOwnFont(bool redraw);
+    // Takes the skin's posted fonts that have not arrived out of the control's queue; fonts
+    // posted by others stay, in their order.
+    void dropQueuedSkinFonts();
 
     ControlFontKeeper font_;
     bool hover_ = false;

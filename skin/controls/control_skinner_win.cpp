@@ -143,6 +143,9 @@ void ControlSkinner::sendSkinFont(HFONT font)
     if (window_ == nullptr || !skinControlTakesFont(typeCode_)) {
         return;
     }
+    // Skin fonts posted before (by the attach, say) would arrive after this one and win, maybe
+    // after their skin was let go: they are taken out of the queue first.
+    dropQueuedSkinFonts();
     // The control's own font is read now, also when a posted read has not arrived yet (that
     // one would find the skin's font).
     if (font_.beginSkinFont(toHandle(font)) || !font_.hasOwnFont()) {
@@ -151,24 +154,31 @@ void ControlSkinner::sendSkinFont(HFONT font)
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
+void ControlSkinner::dropQueuedSkinFonts()
+{
+    // A window's filter also takes the messages of its child windows (a combo box's edit):
+    // those are theirs, and go back in their order. The posted reads of the own font stay:
+    // one that arrives after the font was read, or after it was given back, changes nothing,
+    // and a child's read must stay ahead of its font.
+    MSG msg;
+    std::vector<MSG> others;
+    while (PeekMessageW(&msg, window_, WM_SETFONT, WM_SETFONT, PM_REMOVE | PM_NOYIELD)) {
+        if (msg.hwnd != window_ || !font_.isSkinFont(static_cast<ControlFontKeeper::Handle>(msg.wParam))) {
+            others.push_back(msg);
+        }
+    }
+    for (const MSG &m : others) {
+        PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+    }
+}
+
 void ControlSkinner::restoreOwnFont(bool redraw)
 {
     if (window_ == nullptr) {
         return;
     }
     // Skin fonts still in the queue would reach the control after it got its own back.
-    MSG msg;
-    std::vector<MSG> others;
-    while (PeekMessageW(&msg, window_, WM_SETFONT, WM_SETFONT, PM_REMOVE | PM_NOYIELD)) {
-        if (!font_.isSkinFont(static_cast<ControlFontKeeper::Handle>(msg.wParam))) {
-            others.push_back(msg);
-        }
-    }
-    while (PeekMessageW(&msg, window_, WM_SKIN_SAVE_FONT, WM_SKIN_SAVE_FONT, PM_REMOVE | PM_NOYIELD)) {
-    }
-    for (const MSG &m : others) {
-        PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
-    }
+    dropQueuedSkinFonts();
     ControlFontKeeper::Handle own = 0;
     if (font_.takeOwnFont(&own) && !destroyed_) {
         callPrevious(WM_SETFONT, reinterpret_cast<WPARAM>(toFont(own)), redraw ? TRUE : FALSE);

@@ -79,7 +79,9 @@ public:
 
 private:
     GroupBoxLayout layout(HDC dc);
+    // The caption's place as last painted; stale once a new font may have changed it.
     RECT caption_{0, 0, 0, 0};
+    bool captionStale_ = false;
 };
 
 class StaticSkinner : public ControlSkinner {

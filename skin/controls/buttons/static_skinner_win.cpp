@@ -74,33 +74,57 @@ GroupBoxLayout GroupBoxSkinner::layout(HDC dc)
 
 void GroupBoxSkinner::paint(HDC dc)
 {
+    // Only the frame and the caption are the box's: what lies inside the frame is the parent's
+    // (a dialog may draw there itself) and is left as the parent drew it.
     const GroupBoxLayout g = layout(dc);
-    caption_ = toRECT(g.caption);
-    skinPaintParentBackground(window_, dc);
-    auto *def = dynamic_cast<GroupBoxDefinition *>(definition_);
-    const std::wstring text = skinWindowText(window_, kCaptionTextChars);
-    if (def == nullptr) return;
-    // The frame runs behind the caption only when there is no text. Its picture is keyed: the
-    // parent's background shows through inside the box.
-    const int saved = SaveDC(dc);
-    if (!text.empty()) {
-        ExcludeClipRect(dc, caption_.left, caption_.top, caption_.right, caption_.bottom);
+    RECT client;
+    GetClientRect(window_, &client);
+    // The parent's background behind the box: under the caption, and where a caption given up
+    // (a new font) stood.
+    MemoryDC behind(dc, client.right, client.bottom);
+    if (behind.isValid()) skinPaintParentBackground(window_, behind.dc());
+    if (captionStale_ && behind.isValid() && !IsRectEmpty(&caption_)) {
+        BitBlt(dc, caption_.left, caption_.top, caption_.right - caption_.left, caption_.bottom - caption_.top,
+               behind.dc(), caption_.left, caption_.top, SRCCOPY);
     }
+    captionStale_ = false;
+    caption_ = toRECT(g.caption);
+    auto *def = dynamic_cast<GroupBoxDefinition *>(definition_);
+    if (def == nullptr) return;
+    const std::wstring text = skinWindowText(window_, kCaptionTextChars);
+    // The frame runs behind the caption only when there is no text. Its picture is keyed: only
+    // its line reaches the DC.
+    const int saved = SaveDC(dc);
+    if (!text.empty()) ExcludeClipRect(dc, caption_.left, caption_.top, caption_.right, caption_.bottom);
     skinDrawKeyedNineGrid(def->owner(), dc, toRECT(g.frame), def->frame, keyColor_, skinIsRightToLeft(window_));
     RestoreDC(dc, saved);
     if (text.empty()) return;
+    // The caption is made on the parent's background off-screen and put on whole.
+    HDC target = behind.isValid() ? behind.dc() : dc;
     if (def->captionTransparent == 0) {
-        skinDrawNineGrid(def->owner(), dc, caption_, def->captionImage, def->captionColor, kSkinFill, false);
+        skinDrawNineGrid(def->owner(), target, caption_, def->captionImage, def->captionColor, kSkinFill, false);
     }
-    ControlFontSelection font(window_, dc);
-    SetBkMode(dc, TRANSPARENT);
-    const RECT textRect = toRECT(g.captionText);
-    skinStyledText(dc, def->textEffect, textRect, text.c_str(), static_cast<int>(text.size()), kCaptionFormat);
+    {
+        ControlFontSelection font(window_, target);
+        SetBkMode(target, TRANSPARENT);
+        const RECT textRect = toRECT(g.captionText);
+        skinStyledText(target, def->textEffect, textRect, text.c_str(), static_cast<int>(text.size()), kCaptionFormat);
+    }
+    if (target != dc) {
+        BitBlt(dc, caption_.left, caption_.top, caption_.right - caption_.left, caption_.bottom - caption_.top, target,
+               caption_.left, caption_.top, SRCCOPY);
+    }
 }
 
 void GroupBoxSkinner::onPaint()
 {
-    ControlSkinner::onPaint();
+    // Painted straight onto the window: an off-screen copy of the whole box would cover its
+    // inside.
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window_, &ps);
+    if (dc == nullptr) return;
+    paint(dc);
+    EndPaint(window_, &ps);
     // The box is painted whole: the controls inside it that come after it are drawn again.
     RECT box;
     GetWindowRect(window_, &box);
@@ -128,7 +152,8 @@ LRESULT GroupBoxSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
         return result;
     }
     case WM_SETFONT:
-        SetRectEmpty(&caption_);
+        // The caption drawn in the old font gives its place back to the parent at the next paint.
+        captionStale_ = true;
         InvalidateRect(window_, nullptr, FALSE);
         break;
     default:

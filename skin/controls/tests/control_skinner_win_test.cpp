@@ -182,6 +182,43 @@ TEST_F(ControlSkinnerTest, DetachBeforeTheQueueRanLeavesTheOwnFont)
     EXPECT_EQ(fontOf(own), ownFont_);
 }
 
+// An edit takes a new skin's font at once (sent). The font the attach posted is still in the
+// queue when the skin changes: it is taken out, so that it cannot arrive after the new one (the
+// old skin's font may be gone by then); the control ends with the new font, and detaching
+// gives back its own.
+TEST_F(ControlSkinnerTest, ASkinFontSentAtOnceIsNotUndoneByOnePostedBefore)
+{
+    SkinManager::instance().setControlMaker(&createControlSkinner);
+    auto *edit = dynamic_cast<TextStyleObject *>(SkinManager::instance().findObject("Edit"));
+    ASSERT_NE(edit, nullptr);
+    const SkinFontRecord font = edit->font;
+    const SkinGdiHandle handle = edit->fontHandle;
+    edit->font.hasFont = 1;
+    edit->fontHandle = skinFont_;
+    HFONT newFont = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    HWND box = makeChild(parent_, L"EDIT", 1030, ES_AUTOHSCROLL, 10, 10);
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(ownFont_), FALSE);
+    ASSERT_EQ(skinApplyToFrame(parent_, L"Dialog"), 1);
+    WindowSkinner *skinner = SkinManager::instance().findSkinner(box);
+    ASSERT_NE(skinner, nullptr);
+    EXPECT_EQ(skinner->typeCode(), kSkinRichEdit) << "not the edit skinner";
+    MSG queued;
+    EXPECT_TRUE(PeekMessageW(&queued, box, WM_SETFONT, WM_SETFONT, PM_NOREMOVE)) << "the attach posted no font";
+    // The skin changes before the queue ran.
+    edit->fontHandle = newFont;
+    skinner->setSkin(edit);
+    EXPECT_EQ(fontOf(box), newFont) << "the new font is sent at once";
+    pump();
+    EXPECT_EQ(fontOf(box), newFont) << "the font posted before the skin change came last";
+    EXPECT_EQ(skinDetachWindow(box), 1);
+    pump();
+    EXPECT_EQ(fontOf(box), ownFont_);
+    DestroyWindow(box);
+    edit->font = font;
+    edit->fontHandle = handle;
+    DeleteObject(newFont);
+}
+
 TEST_F(ControlSkinnerTest, ControlsWithoutTextNeverGetAFont)
 {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};

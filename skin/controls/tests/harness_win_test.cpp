@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control_factory.h"
+#include "fwsubclass.h"
 #include "harness_dialog.h"
 #include "harness_fixture.h"
 #include "skin_interface.h"
@@ -338,4 +339,79 @@ TEST_F(Harness, GroupBoxShowsTheDialogsBackgroundInsideItsFrame)
     EXPECT_EQ(keyed, 0) << "key-coloured pixels in the box";
     // The frame itself is drawn: the bottom edge's middle row shows the picture's line.
     EXPECT_EQ(shownAt(group, box.right / 2, box.bottom - 1), filePixel(picture, 10, 19));
+}
+
+// What a dialog draws itself inside a group box (the common font dialog draws its sample so):
+// a link on the dialog paints a rectangle there in its WM_PAINT.
+struct DrawnInside {
+    RECT rect;  // dialog client coordinates
+    COLORREF color;
+    static LRESULT proc(HWND w, UINT m, WPARAM wp, LPARAM lp, void *data)
+    {
+        if (m != WM_PAINT) return fwDefSubclassProc(w, m, wp, lp);
+        const auto *self = static_cast<const DrawnInside *>(data);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        HBRUSH brush = CreateSolidBrush(self->color);
+        FillRect(dc, &self->rect, brush);
+        DeleteObject(brush);
+        EndPaint(w, &ps);
+        return 0;
+    }
+};
+
+TEST_F(Harness, GroupBoxLeavesWhatTheDialogDrawsInsideIt)
+{
+    const Bytes picture = readFileBytes(defaultSkinPath("pictures/group.bmp"));
+    ASSERT_GT(picture.size(), 54u) << "the default skin's group picture is missing";
+    HWND group = item(kHarnessGroup);
+    ASSERT_EQ(skinnedAs(kHarnessGroup), kSkinGroupBox);
+    RECT box;
+    GetClientRect(group, &box);
+    // A strip at the box's right inside its frame, below the caption and right of the controls
+    // in the box (none of which may cover it).
+    RECT strip{box.right - 16, box.bottom / 3, box.right - 8, box.bottom - 10};
+    for (HWND w = GetWindow(group, GW_HWNDNEXT); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        RECT r, overlap;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, group, reinterpret_cast<POINT *>(&r), 2);
+        ASSERT_FALSE(IntersectRect(&overlap, &r, &strip)) << "a control covers the strip inside the box";
+    }
+    DrawnInside drawn{strip, RGB(0x20, 0xB0, 0x40)};
+    MapWindowPoints(group, dialog_, reinterpret_cast<POINT *>(&drawn.rect), 2);
+    ASSERT_TRUE(fwAddSubclass(dialog_, &DrawnInside::proc, &drawn));
+    const POINT probes[] = {{(strip.left + strip.right) / 2, strip.top + 2},
+                            {(strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2},
+                            {(strip.left + strip.right) / 2, strip.bottom - 3}};
+    // The dialog and its controls painted (the dialog first, the box over it), then the box
+    // alone.
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump();
+    saveShot(dialog_, "harness-group-inside.bmp");
+    for (const POINT &p : probes) {
+        EXPECT_EQ(shownAt(group, p.x, p.y), drawn.color) << "the dialog's drawing in the box at " << p.x << "," << p.y;
+    }
+    InvalidateRect(group, nullptr, TRUE);
+    UpdateWindow(group);
+    pump();
+    for (const POINT &p : probes) {
+        EXPECT_EQ(shownAt(group, p.x, p.y), drawn.color) << "after the box alone repainted, at " << p.x << "," << p.y;
+    }
+    // The box still draws its frame (the bottom edge's middle) and its caption (text pixels
+    // darker than the dialog's background).
+    EXPECT_EQ(shownAt(group, box.right / 2, box.bottom - 1), filePixel(picture, 10, 19));
+    const COLORREF background = shownAt(dialog_, 5, 120);
+    HDC dc = GetDC(group);
+    SIZE extent{};
+    wchar_t text[64] = L"";
+    GetWindowTextW(group, text, 64);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(group, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(group, dc);
+    // The text's place: 4 pixels in, past the caption's left margin (the frame runs behind
+    // the caption's rectangle only when there is no text).
+    const RECT caption{8, 1, std::min<LONG>(box.right - 8, 8 + extent.cx - 2), extent.cy - 1};
+    EXPECT_GT(countPixels(group, caption, [&](COLORREF c) { return c != background; }), 10) << "no caption drawn";
+    fwRemoveSubclass(dialog_, &DrawnInside::proc, &drawn);
 }

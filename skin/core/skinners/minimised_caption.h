@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 // The window class of the stand-in.
 constexpr wchar_t kMinimisedCaptionClass[] = L"GlossvaneMinimisedCaption";
 // The frame's property that names its stand-in while it shows: points on the screen are the
@@ -53,6 +55,10 @@ private:
 
     HWND frame_;
     MinimisedCaptionOwner &owner_;
+    // Expires when the stand-in is deleted. What the frame does with the mouse may end the
+    // stand-in (a handler of the part's notification detaches the skinner or destroys the
+    // frame): a caller checks it after each call into the frame before going on.
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     HWND window_ = nullptr;
     // A caption button holds the pointer from its press to the release.
     bool partPressed_ = false;

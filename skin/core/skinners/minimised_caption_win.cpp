@@ -72,7 +72,10 @@ void MinimisedCaption::onButtonDown(POINT p)
     KillTimer(window_, kSystemMenuTimer);
     SetCapture(window_);
     pressed_ = true;
-    partPressed_ = owner_.minimisedMouse(WM_LBUTTONDOWN, p);
+    const std::weak_ptr<const int> life = life_;
+    const bool onPart = owner_.minimisedMouse(WM_LBUTTONDOWN, p);
+    if (life.expired()) return;
+    partPressed_ = onPart;
     repaint();
 }
 
@@ -83,11 +86,11 @@ void MinimisedCaption::onButtonUp(POINT p)
     pressed_ = false;
     partPressed_ = false;
     ReleaseCapture();
-    HWND window = window_;
     if (onPart) {
         // The button's action (a restore, say) may end this window.
+        const std::weak_ptr<const int> life = life_;
         owner_.minimisedMouse(WM_LBUTTONUP, p);
-        if (IsWindow(window)) repaint();
+        if (!life.expired()) repaint();
         return;
     }
     RECT r{};
@@ -99,27 +102,33 @@ LRESULT MinimisedCaption::onMessage(UINT message, WPARAM wp, LPARAM lp)
 {
     switch (message) {
     case WM_PAINT: {
+        // The frame's picture may ask the frame to draw a part of it (and the frame's handler
+        // may end the stand-in): nothing of this object is read after it.
+        HWND window = window_;
         PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(window_, &ps);
+        HDC dc = BeginPaint(window, &ps);
         owner_.paintMinimised(dc);
-        EndPaint(window_, &ps);
+        EndPaint(window, &ps);
         return 0;
     }
     case WM_ERASEBKGND: return 1;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
         if (!pressed_ || partPressed_) {
+            const std::weak_ptr<const int> life = life_;
             owner_.minimisedMouse(WM_MOUSEMOVE, pointOf(lp));
-            repaint();
+            if (!life.expired()) repaint();
         }
         return 0;
     case WM_LBUTTONDOWN: onButtonDown(pointOf(lp)); return 0;
     case WM_LBUTTONUP: onButtonUp(pointOf(lp)); return 0;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
         KillTimer(window_, kSystemMenuTimer);
-        if (owner_.minimisedMouse(WM_LBUTTONDBLCLK, pointOf(lp))) return 0;
+        const std::weak_ptr<const int> life = life_;
+        if (owner_.minimisedMouse(WM_LBUTTONDBLCLK, pointOf(lp)) || life.expired()) return 0;
         PostMessageW(frame_, WM_SYSCOMMAND, SC_RESTORE, 0);
         return 0;
+    }
     case WM_RBUTTONUP:
         KillTimer(window_, kSystemMenuTimer);
         PostMessageW(frame_, WM_SKIN_SHOW_SYSTEM_MENU, 1, 0);
