@@ -274,6 +274,7 @@ TEST_F(AdditionsTest, ADamagedAdditionsFileRefusesEveryChangeAsDamagedAndStaysAs
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        dm.reset();   // Windows does not let a file another reader holds open go
         std::filesystem::remove(path);
         std::filesystem::remove(path + ".damaged");
         dm = managerOf(folder);
