@@ -1,6 +1,7 @@
 #include "addentriesdialog.h"
 #include "dialogsupport.h"
 #include "settings.h"
+#include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "search/lxdatamanager.h"
 #include <new>
@@ -9,7 +10,7 @@ namespace {
 enum AddEntriesString {
     kTitleString = 12800, kAddString = 12810, kKeywordString = 12820, kDefinitionString = 12830,
     kCancelString = 12030, kDictionariesFolderString = 8009,
-    kNotAddedMessage = 12840, kNoMemoryMessage = 17200, kNotSavedMessage = 17220
+    kNotAddedMessage = 12840, kNoMemoryMessage = 17200, kNotSavedMessage = 17220, kDamagedMessage = 17230
 };
 // The part of speech of a definition in a monolingual dictionary.
 constexpr uint32_t kNoPartOfSpeech = 1;
@@ -30,6 +31,7 @@ int CAddEntriesDialog::refusalMessage() const {
     switch (refusal_) {
     case Refusal::OutOfMemory: return kNoMemoryMessage;
     case Refusal::NotSaved: return kNotSavedMessage;
+    case Refusal::Damaged: return kDamagedMessage;
     default: return kNotAddedMessage;
     }
 }
@@ -75,6 +77,7 @@ bool CAddEntriesDialog::onInitDialog() {
 
 INT_PTR CAddEntriesDialog::add() {
     refusal_ = Refusal::Other;
+    damagedFile_.clear();
     try {
         return addEntry();
     } catch (const std::bad_alloc&) {
@@ -97,12 +100,19 @@ INT_PTR CAddEntriesDialog::addEntry() {
         code2 = static_cast<uint32_t>(selectedComboCode(second, kNoPartOfSpeech));
         part2 = selectedComboText(second);
     }
+    // A text that lost anything on the way (an empty folder would put a new additions file in
+    // the working folder) is not handed on.
+    const LXDropWatch converting;
     lxstring w1, p1, w2, p2, folder;
     toEngineString(word1_, w1);
     toEngineString(part1, p1);
     toEngineString(word2_, w2);
     toEngineString(part2, p2);
     toEngineString(dataFolder_ + L"/" + loadRawString(kDictionariesFolderString), folder);
+    if (converting.dropped()) {
+        refusal_ = Refusal::OutOfMemory;
+        return kEntryRefused;
+    }
     bool added = dm_->addTerm(w1, p1, code1, w2, p2, code2, static_cast<LXLanguage>(language1_),
                               static_cast<LXLanguage>(language2_), static_cast<uint32_t>(product_), folder);
     if (added) return kEntryAdded;
@@ -111,6 +121,12 @@ INT_PTR CAddEntriesDialog::addEntry() {
     // The additions file could not be made, written or put in place: the folder or the disk said no.
     case LXDataManager::AdditionsCannotCreate:
     case LXDataManager::AdditionsNotWritten: refusal_ = Refusal::NotSaved; break;
+    case LXDataManager::AdditionsDamaged:
+        refusal_ = Refusal::Damaged;
+        damagedFile_ = fromEngineString(dm_->getAdditionsPath(static_cast<LXLanguage>(language1_),
+                                                              static_cast<LXLanguage>(language2_),
+                                                              static_cast<uint32_t>(product_)));
+        break;
     default: refusal_ = Refusal::Other; break;
     }
     return kEntryRefused;

@@ -33,9 +33,10 @@ public:
     // A monolingual dictionary or a thesaurus: one word and its definition.
     bool monolingual() const;
     // The message that tells the user why a refused entry was not added (ended with
-    // kEntryRefused): memory that ran out, an additions file that could not be saved, or any
-    // other cause.
+    // kEntryRefused): memory that ran out, an additions file that could not be saved, one
+    // that is damaged (its "<FILE>" is damagedFile()), or any other cause.
     int refusalMessage() const;
+    const std::wstring& damagedFile() const { return damagedFile_; }
 
 protected:
     bool onInitDialog() override;
@@ -53,6 +54,7 @@ private:
     LXDataManager* dm_;
     std::wstring dataFolder_;
     std::wstring word1_, word2_;
-    enum class Refusal { Other, OutOfMemory, NotSaved };
+    enum class Refusal { Other, OutOfMemory, NotSaved, Damaged };
     Refusal refusal_ = Refusal::Other;
+    std::wstring damagedFile_;
 };

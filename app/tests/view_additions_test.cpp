@@ -11,15 +11,19 @@
 #include "resource.h"
 #include "addentriesdialog.h"
 #include "dialogsupport.h"
+#include "format/lxd.h"
 #include "search/tests/lxadditions_fixture.h"
 #include "settings.h"
 #include "test_app.h"
 #include "testing/lxfailing_new.h"
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The one replacement of this program's operator new: it fails only while a test arms it.
@@ -36,6 +40,9 @@ using namespace lxadditions;
 struct ModalUser {
     std::wstring first, second;
     std::optional<uint64_t> failAllocationsFrom;
+    // Only this one of the engine's own (no-throw) allocations fails while OK runs.
+    std::optional<uint64_t> failOneEngineAllocation;
+    bool allocationFailed = false;
     std::vector<std::wstring> messages;
 };
 ModalUser* gUser = nullptr;
@@ -55,6 +62,10 @@ BOOL CALLBACK actOnWindow(HWND w, LPARAM) {
         if (gUser->failAllocationsFrom) {
             lxtest::FailAllocation fail(*gUser->failAllocationsFrom, true);
             SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        } else if (gUser->failOneEngineAllocation) {
+            lxtest::FailAllocation fail(*gUser->failOneEngineAllocation, false, lxtest::AllocationKind::NoThrow);
+            SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            gUser->allocationFailed = fail.hit();
         } else {
             SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         }
@@ -292,6 +303,170 @@ TEST_F(ViewDeletesUserEntries, AmongManyDefinitionsTheClickedUserTranslationIsTh
             EXPECT_EQ(lookUp(*dm, "line", LXEnglish, LXFrench), expected + "; ficelle/100");
     }
     EXPECT_EQ(lookUp(*dm, "line", LXEnglish, LXFrench), expected);
+}
+
+// The message of a damaged additions file, naming it as Windows does.
+std::wstring damagedMessage(const std::string& path) {
+    std::wstring file = fromEngineString(u8(path));
+    std::replace(file.begin(), file.end(), L'/', L'\\');
+    return replaceAll(loadLocalizedString(17230), L"<FILE>", file);
+}
+
+// The user's additions file is damaged (the last block of its terms no longer inflates, the
+// one the user's "teapot" is in still does): an addition and a deletion are both refused with
+// the message that names the file and says what to do, not with the out-of-memory one,
+// however often they are tried; the file stays as it was.
+TEST_F(ViewDeletesUserEntries, ChangesToADamagedAdditionsFileSayThatItIsDamaged) {
+    LXList<LXTerm> many;
+    for (int i = 0; i < 200; ++i) many.insert(userTerm("zz" + std::to_string(1000 + i), "n", "mot" + std::to_string(i)));
+    ASSERT_TRUE(dm->addTerms(many, 10, dir()));
+    const std::string path = folder + "english-french-additions.lxd";
+    dm->closeAllDictionaries();
+    std::string bytes = fileBytes(path);
+    ASSERT_GT(storedStream(bytes, LXD::Terms).length, 2048u) << "the terms fill more than two blocks";
+    spoilBlock(bytes, LXD::Terms);
+    writeFile(path, bytes);
+    const std::wstring expected = damagedMessage(path);
+    ASSERT_NE(expected, loadLocalizedString(17200));
+    EXPECT_NE(expected.find(L"\\english-french-additions.lxd\""), std::wstring::npos) << expected;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ModalUser user;
+        user.first = L"saucer";
+        user.second = L"soucoupe";
+        runCommand(frame_.hwnd(), ID_ADD_ENTRY, user);
+        EXPECT_EQ(dm->getLastAdditionsResult(), LXDataManager::AdditionsDamaged) << attempt;
+        EXPECT_EQ(user.messages, std::vector<std::wstring>{expected}) << attempt;
+        EXPECT_TRUE(fileBytes(path) == bytes) << attempt;
+        EXPECT_EQ(deleteShown(L"teapot", "théière", true), std::vector<std::wstring>{expected}) << attempt;
+        EXPECT_TRUE(fileBytes(path) == bytes) << attempt;
+    }
+    EXPECT_EQ(lookUp(*dm, "teapot", LXEnglish, LXFrench), "teapot [n]: théière/100");
+}
+
+// The words and the folder are converted for the engine when OK is pressed: one of the
+// engine's allocations failing on the way refuses the entry with the out-of-memory message or
+// adds it where it belongs, and never writes the pair's first additions file into the working
+// folder (the folder having come out empty) while saying that it was added.
+TEST_F(ViewDeletesUserEntries, AnEntryWhoseTextsDidNotConvertIsRefusedAndNothingLandsInTheWorkingFolder) {
+    const std::filesystem::path data = std::filesystem::path(folder) / "data";
+    const std::filesystem::path dictionaries = data / "dictionaries", working = std::filesystem::path(folder) / "working";
+    const std::filesystem::path file = dictionaries / "english-german-additions.lxd";
+    std::filesystem::create_directories(working);
+    wchar_t previous[MAX_PATH] = L"";
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(working.wstring().c_str()));
+    std::string outcomes;   // per allocation: added (+) or refused (-)
+    for (uint64_t n = 0; n < 20; ++n) {   // past the conversions (a dialog takes two seconds to close here)
+        std::filesystem::remove_all(dictionaries);
+        std::filesystem::create_directories(dictionaries);
+        std::unique_ptr<LXDataManager> fresh(LXDataManager::create());
+        CAddEntriesDialog dialog(LXEnglish, LXGerman, 10, fresh.get(), data.wstring());
+        ModalUser user;
+        user.first = L"saucer";
+        user.second = L"Untertasse";
+        user.failOneEngineAllocation = n;
+        gUser = &user;
+        UINT_PTR timer = SetTimer(nullptr, 0, 10, actInModalLoop);
+        const INT_PTR result = dialog.run(frame_.hwnd());
+        KillTimer(nullptr, timer);
+        gUser = nullptr;
+        EXPECT_TRUE(std::filesystem::is_empty(working)) << "allocation " << n << " failing put a file in the working folder";
+        if (result == kEntryAdded) {
+            outcomes += '+';
+            EXPECT_TRUE(std::filesystem::exists(file)) << n;
+            EXPECT_EQ(lookUp(*fresh, "saucer", LXEnglish, LXGerman), "saucer: Untertasse/100") << n;
+        } else {
+            outcomes += '-';
+            EXPECT_EQ(result, kEntryRefused) << n;
+            EXPECT_TRUE(user.allocationFailed) << n;
+            EXPECT_EQ(dialog.refusalMessage(), 17200) << "allocation " << n;
+            EXPECT_EQ(lookUp(*fresh, "saucer", LXEnglish, LXGerman), "") << n;
+        }
+        std::error_code ignored;
+        for (const auto& stray : std::filesystem::directory_iterator(working)) std::filesystem::remove_all(stray, ignored);
+    }
+    SetCurrentDirectoryW(previous);
+    // The first allocations go to texts that are still empty, the engine's later on; those of
+    // the conversions in between are refused.
+    EXPECT_NE(outcomes.find("+-"), std::string::npos) << outcomes;
+    EXPECT_NE(outcomes.find("-+"), std::string::npos) << outcomes;
+}
+
+// What the main list shows as text: one line per row of cells.
+std::vector<std::string> shownLines(const LXListBox& model) {
+    std::vector<std::string> out;
+    int32_t y = 0;
+    bool started = false;
+    for (LXListConstIterator<LXLCharInfo> c = model.getScreenBuffer().begin(); !c.isAtEnd(); ++c) {
+        if (c->codePoint == 0) continue;
+        if (!started || c->y != y) out.emplace_back();
+        started = true;
+        y = c->y;
+        lxstring one(LXEncodingUtf8);
+        one += c->codePoint;
+        out.back() += text(one);
+    }
+    return out;
+}
+
+// The list window's client area as drawn.
+std::vector<uint32_t> listPixels(HWND w) {
+    RECT c;
+    GetClientRect(w, &c);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = c.right;
+    bi.bmiHeader.biHeight = -c.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = GetDC(w), copy = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(copy, bmp);
+    BitBlt(copy, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> px(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + c.right * c.bottom);
+    SelectObject(copy, old);
+    DeleteObject(bmp);
+    DeleteDC(copy);
+    ReleaseDC(w, dc);
+    return px;
+}
+
+// The user's own entries look the same in the program's list whichever change wrote the
+// additions file last: an entry added before another one was deleted (the deletion rewrites
+// the file) is drawn as it was drawn after its addition, headword on a line of its own and the
+// translation's part of speech in lower case, like an entry added afterwards, and again after
+// a restart. The rows and the list's pixels are compared.
+TEST_F(ViewDeletesUserEntries, OwnEntriesAreDrawnAlikeAfterAnAdditionAndAfterADeletion) {
+    ShowWindow(frame_.hwnd(), SW_SHOWNOACTIVATE);
+    view_.setSearchMode(SearchMode::Standard);
+    HWND list = view_.mainList()->hwnd();
+    auto look = [&](const wchar_t* word) {
+        view_.setSearchTextAndSearch(word);
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return shownLines(*view_.mainList()->model());
+    };
+    ASSERT_TRUE(dm->addTerm(u8("zorbleflip"), u8("n"), 2, u8("Zorbelflapp"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+    const std::vector<std::string> added = look(L"zorbleflip");
+    ASSERT_GE(added.size(), 2u);
+    EXPECT_EQ(added[0], "zorbleflip") << "the headword on a line of its own";
+    EXPECT_NE(added[1].find("Zorbelflapp n"), std::string::npos) << added[1];
+    const std::vector<uint32_t> addedPixels = listPixels(list);
+    ASSERT_GT(std::set<uint32_t>(addedPixels.begin(), addedPixels.end()).size(), 2u) << "the list's pixels cannot be read here";
+
+    // Another entry is deleted through the list: the file is rewritten.
+    EXPECT_TRUE(deleteShown(L"teapot", "théière", true).empty());
+    EXPECT_EQ(look(L"zorbleflip"), added);
+    EXPECT_TRUE(listPixels(list) == addedPixels) << "the entry is drawn otherwise after the deletion";
+    // One added after the deletion is drawn the same way (the words are as long).
+    ASSERT_TRUE(dm->addTerm(u8("zorbleflop"), u8("n"), 2, u8("Zorbelflopp"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+    std::vector<std::string> later = look(L"zorbleflop");
+    for (std::string& line : later) {
+        for (auto [from, to] : {std::pair<std::string, std::string>{"zorbleflop", "zorbleflip"}, {"Zorbelflopp", "Zorbelflapp"}})
+            for (size_t at = line.find(from); at != std::string::npos; at = line.find(from, at)) line.replace(at, from.size(), to);
+    }
+    EXPECT_EQ(later, added);
 }
 
 }  // namespace

@@ -50,8 +50,17 @@ const wchar_t* const kWildcardTexts[] = {L"^", L"$", L"?", L"*", L"+", L"\\b", L
 constexpr uint32_t kNoProduct = 1;
 constexpr UINT_PTR kWaitTimer = 3;
 constexpr UINT kWaitTimerMs = 250;
-// How to delete an added translation; a deletion that could not be saved.
-enum DeleteMessage { kHowToDeleteMessage = 13010, kNotDeletedMessage = 17210 };
+// How to delete an added translation; a deletion that could not be saved; a change refused
+// because the additions file "<FILE>" is damaged.
+enum DeleteMessage { kHowToDeleteMessage = 13010, kNotDeletedMessage = 17210, kAdditionsDamagedMessage = 17230 };
+
+// The message of a change to the user's entries, with the additions file named as Windows
+// names it.
+void showAdditionsMessage(int id, const std::wstring& file) {
+    std::wstring shown = file;
+    std::replace(shown.begin(), shown.end(), L'/', L'\\');
+    showMessage(replaceAll(loadLocalizedString(id), L"<FILE>", shown));
+}
 
 INT_PTR CALLBACK formProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG ? TRUE : FALSE; }
 
@@ -1141,7 +1150,7 @@ void LXView::addEntries() {
                              theApp() ? theApp()->dataFolder() : std::wstring());
     INT_PTR result = dialog.run(ownerWindow());
     if (result == kEntryRefused) {
-        showMessageId(dialog.refusalMessage());
+        showAdditionsMessage(dialog.refusalMessage(), dialog.damagedFile());
         return;
     }
     if (result != kEntryAdded) return;
@@ -1460,7 +1469,12 @@ bool LXView::onRoutedCommand(int id) {
             return true;
         }
         if (!list->deleteSelectedDefinition()) {
-            showMessageId(kNotDeletedMessage);
+            const LXLanguage a = static_cast<LXLanguage>(searchLanguage_), b = static_cast<LXLanguage>(translationLanguage_);
+            const uint32_t product = static_cast<uint32_t>(product_);
+            if (dataManager_ && dataManager_->isAdditionsFileDamaged(a, b, product))
+                showAdditionsMessage(kAdditionsDamagedMessage, fromEngineString(dataManager_->getAdditionsPath(a, b, product)));
+            else
+                showMessageId(kNotDeletedMessage);
             return true;
         }
         setSearchTextAndSearch(std::wstring());

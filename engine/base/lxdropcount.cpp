@@ -3,6 +3,7 @@
 namespace {
 
 thread_local uint64_t drops = 0;
+thread_local uint64_t damages = 0;
 
 } // namespace
 
@@ -14,4 +15,14 @@ uint64_t lx_dropCount()
 void lx_noteDrop()
 {
     ++drops;
+}
+
+uint64_t lx_damageCount()
+{
+    return damages;
+}
+
+void lx_noteDamage()
+{
+    ++damages;
 }

@@ -146,10 +146,13 @@ public:
         NotWritable,             // not an additions module, or its file does not open
         TooManyPartsOfSpeech,    // a new part-of-speech name would not fit the record byte
         TermNotStorable,         // a language outside the pair, a feature code below 4 or above 255
-        WriteFailed              // the new file could not be written or put in place
+        WriteFailed,             // the new file could not be written or put in place
+        Damaged                  // the file's stored terms do not read whole: it is damaged
     };
     // The error text of a write that ran out of memory.
     static constexpr const char *kOutOfMemory = "out of memory";
+    // The error text of a change refused because the file is damaged.
+    static constexpr const char *kDamaged = "the additions file is damaged";
     WriteResult getLastWriteResult() const { return m_writeResult; }
     const std::string &getLastWriteError() const { return m_writeError; }
 
@@ -158,7 +161,8 @@ public:
                                     uint32_t product, LXCompressor *compressor);
     // Every change below is refused (false, the old file kept, the out-of-memory error) when
     // anything was dropped on its way (lxdropcount.h): reading the stored terms, assembling
-    // the new ones or writing them.
+    // the new ones or writing them. One whose stored terms do not read whole because the
+    // file is damaged is refused with Damaged: the file stays as it is, for every change.
     //
     // Merges the terms into the module's terms (equal terms take the new definitions),
     // enters unknown part-of-speech names and rewrites the file.
@@ -223,8 +227,10 @@ private:
                       const LXHashTable<lxstring, uint32_t> &nameToIndex);
     // The answer of a change: a refusal while something was dropped is an out-of-memory one.
     bool answer(bool made);
-    // The stored terms could not be read: out of memory, or not a module that reads.
+    // The stored terms could not be read: a damaged file, out of memory, or not a module that reads.
     bool unreadable();
+    // A change refused because the file is damaged; nothing is written.
+    bool failDamaged();
     // A change that failed: the terms kept in memory are read again from the file next time.
     bool failChange(WriteResult result, const std::string &error);
     // The module's terms as the file now holds them: those kept from the last change when the

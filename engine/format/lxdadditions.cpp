@@ -109,6 +109,38 @@ bool removeDefinitions(std::vector<EntryPointer> &entries, LXLanguage language, 
     return removed;
 }
 
+bool holdsNothing(const LXTerm &t)
+{
+    return t.getDefinitions().empty() && t.getFeatures().empty();
+}
+
+// After a deletion (entries in index order): the terms it left with nothing in them go. A
+// headword entry that held nothing before (the bare entry an addition gives a headword the
+// dictionaries lack, which gives it a line of its own) stays as long as a term of its
+// headword holds something, so that the headword is drawn as the addition drew it; it goes
+// with the last of them.
+void dropEmptyTerms(std::vector<EntryPointer> &entries)
+{
+    std::vector<EntryPointer> kept;
+    kept.reserve(entries.size());
+    size_t start = 0;
+    while (start < entries.size()) {
+        size_t end = start + 1;
+        while (end < entries.size() && compareKeys(*entries[end], *entries[start]) == 0)
+            ++end;
+        bool headwordHolds = false;
+        for (size_t i = start; i < end && !headwordHolds; ++i)
+            headwordHolds = !holdsNothing(entries[i]->term);
+        for (size_t i = start; i < end; ++i) {
+            const LXDAdditionsEntry &e = *entries[i];
+            if (!holdsNothing(e.term) || (headwordHolds && !e.changed))
+                kept.push_back(std::move(entries[i]));
+        }
+        start = end;
+    }
+    entries = std::move(kept);
+}
+
 // Whether the entry at i stands in index order with its neighbours.
 bool inPlace(const std::vector<EntryPointer> &entries, size_t i)
 {
@@ -186,18 +218,27 @@ bool LXD::failWrite(WriteResult result, const std::string &error)
 bool LXD::answer(bool made)
 {
     // A change refused while something was dropped is taken for one that ran out of memory:
-    // what it found wanting may be what was dropped.
-    if (!made && m_changeWatch.dropped() && m_writeError != kOutOfMemory)
+    // what it found wanting may be what was dropped. A damaged file stays the reason.
+    if (!made && m_changeWatch.dropped() && m_writeError != kOutOfMemory && m_writeResult != Damaged)
         return failOutOfMemory();
     return made;
 }
 
 bool LXD::unreadable()
 {
-    // Stored terms that could not be read whole for want of memory.
+    // Stored terms that could not be read whole: the file's damage first, since no retry
+    // mends it; then memory.
+    if (m_changeWatch.damaged())
+        return failDamaged();
     if (m_changeWatch.dropped())
         return failOutOfMemory();
     return failWrite(NotWritable, "the additions module cannot be read");
+}
+
+bool LXD::failDamaged()
+{
+    m_additions.reset();
+    return failWrite(Damaged, kDamaged);
 }
 
 bool LXD::failChange(WriteResult result, const std::string &error)
@@ -285,9 +326,10 @@ LXDAdditionsTerms *LXD::additionsTerms()
         placed = placeEntry(*e) && placed;
         terms->entries.push_back(std::move(e));
     });
-    // Terms that lost anything on the way (a text, a part of speech, a whole term) are not
-    // the file's: a change made from them would write the loss.
-    if (!placed || reading.dropped())
+    // Terms that lost anything on the way (a text, a part of speech, a whole term, a block
+    // of the file that does not read) are not the file's: a change made from them would
+    // write the loss.
+    if (!placed || reading.lost())
         return nullptr;
     // A file written here is in index order already.
     if (!std::is_sorted(terms->entries.begin(), terms->entries.end(), indexOrder))
@@ -417,13 +459,7 @@ bool LXD::removeDefinition(const LXTerm &term)
               deleted;
     if (!deleted)
         return false;
-    // Terms left with nothing in them go: the user's and the bare headword entries beside
-    // them (the user's other terms are found without theirs).
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const EntryPointer &e) {
-                                     return e->term.getDefinitions().empty() && e->term.getFeatures().empty();
-                                 }),
-                  entries.end());
+    dropEmptyTerms(entries);
     if (!writeAdditions(*terms))
         return failChange(m_writeResult, m_writeError);
     keepWrittenAdditions();
@@ -535,6 +571,8 @@ bool LXD::writeAdditions(LXDAdditionsTerms &terms)
     const lxstring path = m_path;
     // Whatever was dropped since the change began (reading, merging, encoding) would be
     // written as lost: the old file stays.
+    if (m_changeWatch.damaged())
+        return failDamaged();
     if (m_changeWatch.dropped())
         return failOutOfMemory();
     const bool written = file.write(path, error);
@@ -558,7 +596,7 @@ void LXD::keepWrittenAdditions()
     // without memory for them the next change reads the file. Terms that lost anything as
     // the new file gave them back (or as it opened) are not kept either.
     try {
-        if (!keepAdditions(std::move(m_additions)) || m_reopenWatch.dropped())
+        if (!keepAdditions(std::move(m_additions)) || m_reopenWatch.lost())
             m_additions.reset();
     } catch (const std::bad_alloc &) {
         m_additions.reset();

@@ -177,17 +177,20 @@ uint8_t LXStream::readByteOfBlock(uint32_t position)
     return m_slots[0].data[within];
 }
 
-// A block that does not load reads as zeros: a drop (lxdropcount.h), whether memory, the
-// disk or the block's own bytes failed.
+// A block that does not load reads as zeros: a drop (lxdropcount.h) when memory failed, a
+// damaged read when the disk or the block's own bytes did.
 bool LXStream::loadBlock(uint32_t block, uint8_t *target, uint32_t room)
 {
-    if (loadBlockBytes(block, target, room))
-        return true;
-    lx_noteDrop();
+    switch (loadBlockBytes(block, target, room)) {
+    case Load::Loaded: return true;
+    case Load::NoMemory: lx_noteDrop(); return false;
+    case Load::Damaged: break;
+    }
+    lx_noteDamage();
     return false;
 }
 
-bool LXStream::loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room)
+LXStream::Load LXStream::loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room)
 {
     ++m_blockLoads;
     const uint32_t expected = blockBytes(block);
@@ -195,8 +198,8 @@ bool LXStream::loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room)
         return loadCompressed(block, target, expected, room);
     const uint64_t at = uint64_t(m_offset) + uint64_t(block) * m_blockSize;
     if (m_file->seek(static_cast<int32_t>(at), LXBinaryFile::FromBeginning) < 0)
-        return false;
-    return m_file->read(target, expected) == expected;
+        return Load::Damaged;
+    return m_file->read(target, expected) == expected ? Load::Loaded : Load::Damaged;
 }
 
 uint32_t LXStream::tableChunkEntries(uint32_t chunk) const
@@ -205,50 +208,56 @@ uint32_t LXStream::tableChunkEntries(uint32_t chunk) const
     return std::min(kTableChunkEntries + 1, m_blockCount - first);
 }
 
-bool LXStream::blockExtent(uint32_t block, uint32_t &start, uint32_t &end)
+LXStream::Load LXStream::blockExtent(uint32_t block, uint32_t &start, uint32_t &end)
 {
     const uint32_t chunk = block / kTableChunkEntries;
     std::unique_ptr<uint8_t[]> &entries = m_tableChunks[chunk];
     if (!entries) {
         const uint32_t bytes = 3 * tableChunkEntries(chunk);
         std::unique_ptr<uint8_t[]> read(new (std::nothrow) uint8_t[bytes]);
+        if (!read)
+            return Load::NoMemory;
         const uint64_t at = uint64_t(m_offset) + 3 * uint64_t(chunk) * kTableChunkEntries;
-        if (!read || m_file->seek(static_cast<int32_t>(at), LXBinaryFile::FromBeginning) < 0 ||
+        if (m_file->seek(static_cast<int32_t>(at), LXBinaryFile::FromBeginning) < 0 ||
             m_file->read(read.get(), bytes) != bytes)
-            return false;
+            return Load::Damaged;
         entries = std::move(read);
         m_tableBytes += bytes;
     }
     const uint32_t within = block % kTableChunkEntries;
     start = LXUtilities::readInt24FromBuffer(&entries[3 * within]);
     end = block + 1 == m_blockCount ? m_storedSize : LXUtilities::readInt24FromBuffer(&entries[3 * (within + 1)]);
-    return true;
+    return Load::Loaded;
 }
 
-bool LXStream::loadCompressed(uint32_t block, uint8_t *target, uint32_t expected, uint32_t room)
+LXStream::Load LXStream::loadCompressed(uint32_t block, uint8_t *target, uint32_t expected, uint32_t room)
 {
     if (!m_compressor)
-        return false;
+        return Load::NoMemory;   // not the file's fault: a container made without the engine's compressor
     uint32_t start = 0, end = 0;
-    if (!blockExtent(block, start, end))
-        return false;
+    const Load table = blockExtent(block, start, end);
+    if (table != Load::Loaded)
+        return table;
     // A table that does not increase, or that points past the stored data, is refused
     // here rather than read with a wrapped-around size.
     if (end < start || end > m_storedSize)
-        return false;
+        return Load::Damaged;
     const uint32_t packed = end - start;
     if (packed == 0 || packed > m_scratchSize)
-        return false;
+        return Load::Damaged;
     const uint64_t dataAt = uint64_t(m_offset) + 3 * uint64_t(m_blockCount) + start;
     if (m_file->seek(static_cast<int32_t>(dataAt), LXBinaryFile::FromBeginning) < 0)
-        return false;
+        return Load::Damaged;
     if (m_file->read(m_scratch.get(), packed) != packed)
-        return false;
+        return Load::Damaged;
     ++m_inflations;
     // Room for exactly the expected bytes (a slot's slack beyond them is its own): a block
     // that inflates to more does not end within it and fails, so nothing is written past
     // the block.
-    return m_compressor->decompress(m_scratch.get(), packed, target, expected + room) == expected;
+    if (m_compressor->decompress(m_scratch.get(), packed, target, expected + room) == expected)
+        return Load::Loaded;
+    // zlib asks for memory only for a window, which a block that does not end in its room needs.
+    return m_compressor->getLastResult() == Z_MEM_ERROR ? Load::NoMemory : Load::Damaged;
 }
 
 void LXStream::writeByte(uint32_t position, uint8_t value)

@@ -110,17 +110,20 @@ private:
     void setHot(const uint8_t *data, uint32_t block, uint32_t bytes);
     // room: bytes the target has beyond the block's own, which inflation may use.
     bool loadBlock(uint32_t block, uint8_t *target, uint32_t room);
-    bool loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room);
+    // How a block's loading went: a block that did not load is counted (lxdropcount.h) as a
+    // drop for want of memory or as a damaged read of the file.
+    enum class Load { Loaded, NoMemory, Damaged };
+    Load loadBlockBytes(uint32_t block, uint8_t *target, uint32_t room);
     // A stream that cannot be read for want of memory is a drop (lxdropcount.h); false.
     bool outOfMemory();
-    bool loadCompressed(uint32_t block, uint8_t *target, uint32_t expected, uint32_t room);
+    Load loadCompressed(uint32_t block, uint8_t *target, uint32_t expected, uint32_t room);
     uint32_t largestBlock() const { return m_blockSize < m_length ? m_blockSize : m_length; }
     // A slot's bytes beyond one block: zlib decodes at full speed only while it has room
     // for a longest match (258 bytes) after the output position.
     static constexpr uint32_t kSlotSlack = 258;
-    // Where the block's deflated bytes lie within the stored data; false when the table
+    // Where the block's deflated bytes lie within the stored data; otherwise why the table
     // cannot be read.
-    bool blockExtent(uint32_t block, uint32_t &start, uint32_t &end);
+    Load blockExtent(uint32_t block, uint32_t &start, uint32_t &end);
     uint32_t tableChunkEntries(uint32_t chunk) const;
 
     LXBinaryFile *m_file;

@@ -491,6 +491,7 @@ LXDataManager::AdditionsResult resultOf(LXD::WriteResult r, const std::string &e
     if (r == LXD::WriteFailed && error == LXD::kOutOfMemory)
         return LXDataManager::AdditionsOutOfMemory;
     switch (r) {
+    case LXD::Damaged: return LXDataManager::AdditionsDamaged;
     case LXD::Written: return LXDataManager::AdditionsAdded;
     case LXD::TooManyPartsOfSpeech: return LXDataManager::AdditionsTooManyPartsOfSpeech;
     case LXD::TermNotStorable: return LXDataManager::AdditionsNotStorable;
@@ -503,8 +504,8 @@ LXDataManager::AdditionsResult resultOf(LXD::WriteResult r, const std::string &e
 bool LXDataManager::answer(bool added)
 {
     // Refused while something was dropped (an empty text that was not typed empty, a module
-    // that did not open): out of memory.
-    if (!added && m_additionWatch.dropped())
+    // that did not open): out of memory. A damaged file is the reason whatever else went.
+    if (!added && m_additionWatch.dropped() && m_additionsResult != AdditionsDamaged)
         return additionsFailed(AdditionsOutOfMemory);
     return added;
 }
@@ -558,15 +559,16 @@ LXD *LXDataManager::getAdditionsLXD(LXLanguage language1, LXLanguage language2, 
         return nullptr;
     }
     LXUtilities::sortLanguages(language1, language2);
-    const LXList<LXD *> &modules = m_modules->getModules();
-    for (LXList<LXD *>::const_iterator it = modules.begin(); !it.isAtEnd(); ++it) {
-        if ((*it)->isAdditions() && pairOf(*it, language1, language2) &&
-            lx_productsMatch((*it)->getProduct(), product))
-            return *it;
-    }
+    if (LXD *registered = registeredAdditions(language1, language2, product))
+        return registered;
     const lxstring name = additionsFileName(language1, language2, product);
     if (name.empty()) {
         additionsFailed(AdditionsNoFileName);
+        return nullptr;
+    }
+    // Without a folder the file would land wherever the process happens to stand.
+    if (directory.empty()) {
+        additionsFailed(AdditionsCannotCreate);
         return nullptr;
     }
     // Only the file name is lower-cased: the folder is the caller's, as it is.
@@ -599,6 +601,33 @@ LXD *LXDataManager::getAdditionsLXD(LXLanguage language1, LXLanguage language2, 
         return nullptr;
     }
     return module.release();
+}
+
+LXD *LXDataManager::registeredAdditions(LXLanguage language1, LXLanguage language2, uint32_t product) const
+{
+    if (!m_modules)
+        return nullptr;
+    const LXList<LXD *> &modules = m_modules->getModules();
+    for (LXList<LXD *>::const_iterator it = modules.begin(); !it.isAtEnd(); ++it) {
+        if ((*it)->isAdditions() && pairOf(*it, language1, language2) &&
+            lx_productsMatch((*it)->getProduct(), product))
+            return *it;
+    }
+    return nullptr;
+}
+
+lxstring LXDataManager::getAdditionsPath(LXLanguage language1, LXLanguage language2, uint32_t product) const
+{
+    LXUtilities::sortLanguages(language1, language2);
+    const LXD *module = registeredAdditions(language1, language2, product);
+    return module ? module->getPath() : lxstring(LXEncodingUtf8);
+}
+
+bool LXDataManager::isAdditionsFileDamaged(LXLanguage language1, LXLanguage language2, uint32_t product) const
+{
+    LXUtilities::sortLanguages(language1, language2);
+    const LXD *module = registeredAdditions(language1, language2, product);
+    return module && module->getLastWriteResult() == LXD::Damaged;
 }
 
 // The additions' public edges answer false when memory runs out on the way; the module keeps
@@ -696,6 +725,9 @@ bool LXDataManager::addTermList(const LXList<LXTerm> &terms, uint32_t product, c
         if (copying.dropped())
             return outOfMemory(module);
     }
+    // Nothing dropped before the look-ups, and their losses did no harm: what the module's
+    // change refuses is refused for the module's own reason.
+    m_additionWatch.restart();
     if (!module->addTerms(all))
         return additionsFailed(resultOf(module->getLastWriteResult(), module->getLastWriteError()));
     return true;

@@ -125,9 +125,17 @@ public:
         AdditionsNotWritten,             // the file could not be written or replaced (full disk, locked file)
         AdditionsTooManyPartsOfSpeech,
         AdditionsNotStorable,            // a term of another pair, or a feature a module cannot hold
-        AdditionsOutOfMemory             // memory ran out on the way; nothing was written
+        AdditionsOutOfMemory,            // memory ran out on the way; nothing was written
+        AdditionsDamaged                 // the additions file is damaged (its terms do not read
+                                         // whole); it is left as it is
     };
     AdditionsResult getLastAdditionsResult() const { return m_additionsResult; }
+    // The file of the registered additions module of a pair and product (either order);
+    // empty when none is registered.
+    lxstring getAdditionsPath(LXLanguage language1, LXLanguage language2, uint32_t product) const;
+    // Whether the last change of that registered additions module (an addition or a deletion)
+    // was refused because its file is damaged.
+    bool isAdditionsFileDamaged(LXLanguage language1, LXLanguage language2, uint32_t product) const;
     // The file name (no folder) of the additions module of a pair and product: the
     // English language names, lower-cased, and "-additions.lxd"; empty when there is none.
     static lxstring additionsFileName(LXLanguage language1, LXLanguage language2, uint32_t product);
@@ -176,8 +184,11 @@ private:
     // An addition that lost something for want of memory before reaching the module: the
     // module keeps its file and its error is the out-of-memory one.
     bool outOfMemory(LXD *module);
-    // The answer of an addition: a refusal while something was dropped is an out-of-memory one.
+    // The answer of an addition: a refusal while something was dropped for want of memory is an
+    // out-of-memory one, unless the additions file was found damaged.
     bool answer(bool added);
+    // The registered additions module of the sorted pair and product, or null.
+    LXD *registeredAdditions(LXLanguage language1, LXLanguage language2, uint32_t product) const;
     bool addUserTerm(const lxstring &headword, const lxstring &partOfSpeechName, uint32_t partOfSpeechCode,
                      const lxstring &translation, const lxstring &translationPartOfSpeechName,
                      uint32_t translationPartOfSpeechCode, LXLanguage language, LXLanguage translationLanguage,

@@ -554,7 +554,8 @@ bool LXDMIterator::deleteDefinition(int32_t n)
             ++d;
         if (!one.getDefinitions().push_back(*d) || making.dropped())
             return additions->failOutOfMemory();
-        return additions->deleteDefinition(one) || (making.dropped() && additions->failOutOfMemory());
+        return additions->deleteDefinition(one) ||
+               (making.dropped() && additions->getLastWriteResult() != LXD::Damaged && additions->failOutOfMemory());
     } catch (const std::bad_alloc &) {
         return additions->failOutOfMemory();
     }

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "base/lxdropcount.h"
 #include "base/lxstring.h"
 #include "format/lxbinaryfile.h"
 #include "format/lxcompressor.h"
 #include "format/lxstream.h"
 #include "format/lxstreamfile.h"
+#include "testing/lxfailing_new.h"
 #include "testing/lxtest_files.h"
 
 namespace {
@@ -638,7 +640,11 @@ TEST_F(Containers, BadBlocksReadAsZeroAndLeaveTheirNeighboursReadable)
                 for (uint32_t b = 0; b < 4; ++b) {
                     const bool bad = std::find(c.badBlocks.begin(), c.badBlocks.end(), b) != c.badBlocks.end();
                     for (uint32_t p : {b * 1024, b * 1024 + 1023}) {
+                        // A bad block is the file's damage, never memory running out.
+                        const LXDropWatch watch;
                         const uint8_t got = f.readByte(0, p);
+                        EXPECT_EQ(watch.damaged(), bad) << c.what << " mode " << mode << " byte " << p;
+                        EXPECT_FALSE(watch.dropped()) << c.what << " mode " << mode << " byte " << p;
                         if (bad) {
                             EXPECT_EQ(got, 0) << c.what << " mode " << mode << " byte " << p;
                         } else {
@@ -651,6 +657,31 @@ TEST_F(Containers, BadBlocksReadAsZeroAndLeaveTheirNeighboursReadable)
                 }
             }
         }
+    }
+}
+
+TEST_F(Containers, ABlockWithoutMemoryToBeReadIsADropAndNotDamage)
+{
+    const Bytes data = randomStream(4 * 1024, 9);
+    const std::string p = track(tempPath("no-memory"));
+    writeFile(p, handContainer({hand(data, true)}));
+    for (int mode : {LXStream::WholeStream, LXStream::BlockCache}) {
+        const int modes[] = {mode}, slots[] = {2};
+        LXStreamFile f(compressor_.get());
+        ASSERT_TRUE(f.open(pathOf(p), LXStreamFile::ModeRead, 1, modes, slots));
+        {
+            // The block table's first chunk cannot be had.
+            const LXDropWatch watch;
+            lxtest::FailAllocation fail(0, true, lxtest::AllocationKind::NoThrow);
+            EXPECT_EQ(f.readByte(0, 1), 0) << mode;
+            EXPECT_TRUE(fail.hit()) << mode;
+            EXPECT_TRUE(watch.dropped()) << mode;
+            EXPECT_FALSE(watch.damaged()) << mode;
+        }
+        // With memory, the same block reads.
+        const LXDropWatch watch;
+        EXPECT_EQ(f.readByte(0, 1), data[1]) << mode;
+        EXPECT_FALSE(watch.lost()) << mode;
     }
 }
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "format/lxd.h"
 #include "search/tests/lxadditions_fixture.h"
 #include "testrenderer.h"
 
@@ -123,6 +125,93 @@ TEST_F(ListBoxDeletesUserEntries, DeletingOneEntryKeepsEveryOtherFoundBothWays)
     list.reset();
     std::unique_ptr<LXDataManager> again = restart();
     checkAll(*again, "after a restart");
+}
+
+// Replaces every occurrence of each word by its stand-in.
+std::string swapped(std::string s, const std::vector<std::pair<std::string, std::string>> &words)
+{
+    for (const auto &w : words) {
+        for (size_t at = s.find(w.first); at != std::string::npos; at = s.find(w.first, at + w.second.size()))
+            s.replace(at, w.first.size(), w.second);
+    }
+    return s;
+}
+
+// The terms the additions file holds under the key, one line each: "headword [part of
+// speech]" and the translations.
+std::string storedUnder(const std::string &path, const std::string &key, LXCompressor *compressor,
+                        LXTokenizer *tokenizer)
+{
+    LXD module(compressor, tokenizer);
+    if (!module.validate(u8(path)) || !module.open())
+        return "no module";
+    LXList<LXTerm> terms;
+    module.readAllTerms(terms);
+    std::string out;
+    for (LXList<LXTerm>::const_iterator t = terms.begin(); !t.isAtEnd(); ++t) {
+        if (text(t->getSearchKey()) != key)
+            continue;
+        out += text(t->getHeadword()) + " [" + text(t->getPartOfSpeechName()) + "]";
+        for (LXList<LXDefinition>::const_iterator d = t->getDefinitions().begin(); !d.isAtEnd(); ++d)
+            out += " " + text(d->getText());
+        out += "\n";
+    }
+    return out;
+}
+
+// The user's own entries look alike whichever change wrote the file last. An addition gives a
+// headword the dictionaries lack a bare entry (the headword on a line of its own, the entry
+// under it); a deletion's rewrite used to drop those of every other headword, which were then
+// drawn on one line with small-caps labels, also after a restart. It keeps them now beside
+// the headword's other terms, and lets one go with the last of them.
+TEST_F(ListBoxDeletesUserEntries, OwnEntriesAreDrawnAlikeAfterAnAdditionAndAfterADeletion)
+{
+    auto add = [&](const char *word, const char *translation) {
+        return dm->addTerm(u8(word), u8("n"), 2, u8(translation), u8("n"), 2, LXEnglish, LXFrench, 10, dir());
+    };
+    // The lines of the word's own headword (near words follow it in the list).
+    auto drawn = [](LXDataManager &manager, const char *word, LXLanguage language) {
+        TestRenderer l(&manager, LXLRectangle(0, 0, 400, 300));
+        l.setLanguages(language, language == LXEnglish ? LXFrench : LXEnglish, 10, false);
+        l.setSearchType(LXListBox::StemSearch);
+        l.find(u8(word), language);
+        std::string own;
+        for (const std::string &line : l.lines()) {
+            if (!own.empty() && line.rfind("4:", 0) == 0)
+                break;   // the next headword
+            own += line + "\n";
+        }
+        return own;
+    };
+    ASSERT_TRUE(add("zorbleflip", "Zorbelflapp"));
+    const std::string flip = drawn(*dm, "zorbleflip", LXEnglish), flapp = drawn(*dm, "Zorbelflapp", LXFrench);
+    ASSERT_NE(flip.find("zorbleflip\n"), std::string::npos) << "the headword on a line of its own:\n" << flip;
+    const std::string storedFlip = storedUnder(additions, "zorbleflip", dm->getCompressor(), dm->getTokenizer());
+    EXPECT_EQ(storedFlip, "zorbleflip []\nzorbleflip [n] Zorbelflapp\n");
+
+    // The deletion of another entry rewrites the file.
+    ASSERT_TRUE(click("teapot", "théière")) << list->text();
+    ASSERT_TRUE(list->deleteSelectedDefinition());
+    EXPECT_EQ(storedUnder(additions, "zorbleflip", dm->getCompressor(), dm->getTokenizer()), storedFlip);
+    EXPECT_EQ(drawn(*dm, "zorbleflip", LXEnglish), flip);
+    EXPECT_EQ(drawn(*dm, "Zorbelflapp", LXFrench), flapp);
+    // An entry added after it is drawn as it is.
+    ASSERT_TRUE(add("zorbleflop", "Zorbelflopp"));
+    const std::vector<std::pair<std::string, std::string>> flopToFlip = {{"zorbleflop", "zorbleflip"},
+                                                                          {"Zorbelflopp", "Zorbelflapp"}};
+    EXPECT_EQ(swapped(drawn(*dm, "zorbleflop", LXEnglish), flopToFlip), flip);
+    EXPECT_EQ(swapped(drawn(*dm, "Zorbelflopp", LXFrench), flopToFlip), flapp);
+    list.reset();
+    std::unique_ptr<LXDataManager> again = restart();
+    EXPECT_EQ(drawn(*again, "zorbleflip", LXEnglish), flip);
+    EXPECT_EQ(drawn(*again, "Zorbelflapp", LXFrench), flapp);
+    EXPECT_EQ(swapped(drawn(*again, "zorbleflop", LXEnglish), flopToFlip), flip);
+
+    // Deleting its one translation takes the headword's bare entry with it, in both directions.
+    EXPECT_TRUE(deleteUserDefinition(*again, "zorbleflip", LXEnglish, LXFrench));
+    EXPECT_EQ(storedUnder(additions, "zorbleflip", again->getCompressor(), again->getTokenizer()), "");
+    EXPECT_EQ(storedUnder(additions, "zorbelflapp", again->getCompressor(), again->getTokenizer()), "");
+    EXPECT_EQ(swapped(drawn(*again, "zorbleflop", LXEnglish), flopToFlip), flip);
 }
 
 } // namespace

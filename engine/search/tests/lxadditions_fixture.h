@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/lxutilities.h"
 #include "lxdm_fixture.h"
 #include "search/lxdatamanager.h"
 #include "testing/lxtest_text.h"
@@ -22,6 +23,46 @@ inline std::string fileBytes(const std::string &path)
 {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// A container's stream as its directory entry gives it.
+struct StoredStream {
+    size_t entry;
+    uint32_t offset, length, stored;
+};
+
+inline StoredStream storedStream(const std::string &bytes, int stream)
+{
+    StoredStream s;
+    s.entry = 16 * (1 + static_cast<size_t>(stream));
+    EXPECT_GT(bytes.size(), s.entry + 16);
+    const uint8_t *at = reinterpret_cast<const uint8_t *>(&bytes[s.entry]);
+    s.offset = LXUtilities::readInt32FromBuffer(at);
+    s.length = LXUtilities::readInt32FromBuffer(at + 4);
+    s.stored = LXUtilities::readInt32FromBuffer(at + 8);
+    return s;
+}
+
+// The compressed stream's last block (its only one in a small file) no longer inflates: its
+// deflated bytes behind the zlib header are overwritten.
+inline void spoilBlock(std::string &bytes, int stream)
+{
+    const StoredStream s = storedStream(bytes, stream);
+    const uint32_t blocks = (s.length + 1023) / 1024;
+    ASSERT_GT(blocks, 0u);
+    const uint8_t *entry = reinterpret_cast<const uint8_t *>(&bytes[s.offset + 3 * size_t(blocks - 1)]);
+    const uint32_t start = (uint32_t(entry[0]) << 16) | (uint32_t(entry[1]) << 8) | entry[2];
+    ASSERT_GT(s.stored, start + 8);
+    for (uint32_t i = start + 4; i < s.stored; ++i)
+        bytes[s.offset + 3 * size_t(blocks) + i] = static_cast<char>(0xA5);
+}
+
+// The directory says the stream is one byte longer than its one block inflates to.
+inline void lengthenStream(std::string &bytes, int stream)
+{
+    const StoredStream s = storedStream(bytes, stream);
+    ASSERT_LT(s.length + 1, 1024u) << "more than one block";
+    LXUtilities::writeInt32ToBuffer(reinterpret_cast<uint8_t *>(&bytes[s.entry + 4]), s.length + 1);
 }
 
 // A new data manager with every module of the folder registered, as the module scan does.

@@ -228,26 +228,86 @@ TEST_F(AdditionsTest, ADamagedBlockOfAPublishedModuleDoesNotRefuseAnAddition)
 {
     // The published module's headword index reads as zeros: its one block no longer inflates.
     std::string bytes = fileBytes(publishedPath);
-    const size_t entry = 16 * (1 + LXD::Index);
-    ASSERT_GT(bytes.size(), entry + 16);
-    const uint32_t offset = LXUtilities::readInt32FromBuffer(reinterpret_cast<const uint8_t *>(&bytes[entry]));
-    const uint32_t stored = LXUtilities::readInt32FromBuffer(reinterpret_cast<const uint8_t *>(&bytes[entry + 8]));
-    ASSERT_GT(stored, 8u);
-    for (uint32_t i = 4; i < stored; ++i)
-        bytes[offset + 3 + i] = static_cast<char>(0xA5);   // behind the one table entry and the zlib header
+    spoilBlock(bytes, LXD::Index);
     dm->closeAllDictionaries();
     writeFile(publishedPath, bytes);
     std::unique_ptr<LXDataManager> fresh = managerOf(folder);
     {
+        // Damage, not memory running out.
         const LXDropWatch lookUpLosesTheBlock;
         EXPECT_EQ(lookUp(*fresh, "house", LXEnglish, LXFrench), "");
-        ASSERT_TRUE(lookUpLosesTheBlock.dropped());
+        ASSERT_TRUE(lookUpLosesTheBlock.damaged());
+        EXPECT_FALSE(lookUpLosesTheBlock.dropped());
     }
     EXPECT_TRUE(fresh->addTerm(u8("cup"), u8("n"), 2, u8("tasse"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+    // A change the additions module refuses for its own reason, while the look-up before it
+    // lost the published block again, is refused for that reason.
+    LXList<LXTerm> tooMany;
+    for (int i = 0; i < 260; ++i)
+        tooMany.insert(userTerm("w" + std::to_string(i), "pos" + std::to_string(i), "x"));
+    const std::string before = fileBytes(folder + "english-french-additions.lxd");
+    fresh->closeAllDictionaries();   // the published block is read again by the look-ups
+    EXPECT_FALSE(fresh->addTerms(tooMany, 10, dir()));
+    EXPECT_EQ(fresh->getLastAdditionsResult(), LXDataManager::AdditionsTooManyPartsOfSpeech);
+    EXPECT_EQ(fileBytes(folder + "english-french-additions.lxd"), before);
     fresh->closeAllDictionaries();
     std::unique_ptr<LXDataManager> again = managerOf(folder);
     EXPECT_EQ(lookUp(*again, "cup", LXEnglish, LXFrench), "cup [n]: tasse/100");
     EXPECT_EQ(lookUp(*again, "tasse", LXFrench, LXEnglish), "tasse [n]: cup/100");
+}
+
+// The user's own additions file is damaged: every change is refused as such (not as memory
+// running out), the file stays byte for byte as it was, and the manager names it. Moved out
+// of the folder while the program is closed (as the message tells the user), the next start
+// begins a new file for the next entry, and the damaged one is still there, untouched.
+TEST_F(AdditionsTest, ADamagedAdditionsFileRefusesEveryChangeAsDamagedAndStaysAsItIs)
+{
+    const std::string path = folder + "english-french-additions.lxd";
+    struct Case {
+        const char *what;
+        void (*damage)(std::string &, int);
+        int stream;
+    } cases[] = {
+        {"bad deflated bytes in the terms", spoilBlock, LXD::Terms},
+        {"bad deflated bytes in the headword index", spoilBlock, LXD::Index},
+        {"a terms stream longer than its block", lengthenStream, LXD::Terms},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dm.reset();   // Windows does not let a file another reader holds open go
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".damaged");
+        dm = managerOf(folder);
+        ASSERT_TRUE(dm->addTerm(u8("cup"), u8("n"), 2, u8("tasse"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+        ASSERT_TRUE(dm->addTerm(u8("plate"), u8("n"), 2, u8("assiette"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+        dm->closeAllDictionaries();
+        std::string bytes = fileBytes(path);
+        c.damage(bytes, c.stream);
+        writeFile(path, bytes);
+        dm = managerOf(folder);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const LXDropWatch watch;
+            EXPECT_FALSE(
+                dm->addTerm(u8("saucer"), u8("n"), 2, u8("soucoupe"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+            EXPECT_EQ(dm->getLastAdditionsResult(), LXDataManager::AdditionsDamaged) << attempt;
+            EXPECT_FALSE(watch.dropped()) << attempt;
+            LXD *module = dm->getAdditionsLXD(LXEnglish, LXFrench, 10, dir());
+            ASSERT_TRUE(module);
+            EXPECT_FALSE(module->deleteDefinition(userTerm("cup", "n", "tasse")));
+            EXPECT_EQ(module->getLastWriteResult(), LXD::Damaged) << attempt;
+            EXPECT_TRUE(fileBytes(path) == bytes) << attempt;
+        }
+        EXPECT_EQ(text(dm->getAdditionsPath(LXFrench, LXEnglish, 10)), path);
+        EXPECT_EQ(text(dm->getAdditionsPath(LXEnglish, LXGerman, 10)), "");
+
+        dm->closeAllDictionaries();
+        dm.reset();
+        std::filesystem::rename(path, path + ".damaged");
+        dm = managerOf(folder);
+        EXPECT_TRUE(dm->addTerm(u8("saucer"), u8("n"), 2, u8("soucoupe"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
+        EXPECT_EQ(lookUp(*dm, "saucer", LXEnglish, LXFrench), "saucer [n]: soucoupe/100");
+        EXPECT_TRUE(fileBytes(path + ".damaged") == bytes);
+    }
 }
 
 TEST_F(AdditionsTest, DeletingWhatIsNotTheUsersChangesNothing)
