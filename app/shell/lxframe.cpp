@@ -492,6 +492,12 @@ void LXFrame::onUpdaterResult(WPARAM code, LPARAM index) {
         offerUpdate();
         break;
     case kResultInstallerDownloaded:
+        // A cancel that came after the last bytes still stops the hand-over: the user said no
+        // to the update, so the installer neither runs nor stays.
+        if (cancelled) {
+            if (!st.installerPath.empty()) DeleteFileW(st.installerPath.c_str());
+            break;
+        }
         runInstaller(st.installerPath);
         break;
     case kResultInstallerFailed:

@@ -608,6 +608,55 @@ int phaseInstaller(const std::wstring& version) {
     return failures;
 }
 
+// latecancel VERSION PATH: the update check finds VERSION, "Yes" downloads the installer (to
+// PATH, served slowly); the user's cancel reaches the window only after the download has
+// ended and its result is on the way. The window's thread is held while the download ends,
+// and the cancel (the progress window's, as the window gets it) is handed to it before it
+// runs again, so it comes first. The installer must not run: the program stays, and the
+// script finds that the installer neither ran nor stayed.
+int phaseLateCancel(const std::wstring& version, const std::wstring& path) {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    DWORD pid = 0;
+    const DWORD tid = GetWindowThreadProcessId(frame, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, tid);
+    if (!process || !thread) {
+        check(false, L"the program's process and window thread can be opened");
+        if (process) CloseHandle(process);
+        if (thread) CloseHandle(thread);
+        return failures;
+    }
+    Responsiveness watch{frame};
+    PostMessageW(frame, WM_COMMAND, kCheckForUpdates, 0);
+    if (answerMessage(watch, L"Version " + version + L" of Wordmere is available.", IDOK)) {
+        HWND progress = nullptr;
+        for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < scaledMs(30000) && !progress; Sleep(50))
+            progress = visibleDialog(pid, kProgressBar);
+        check(progress != nullptr, L"a progress window shows the installer's download");
+        // Held while the download runs: its bytes and result wait in the window's queue.
+        check(SuspendThread(thread) != static_cast<DWORD>(-1), L"the window's thread is held");
+        bool landed = false;
+        for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < scaledMs(120000) && !landed; Sleep(50))
+            landed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        check(landed, L"the installer's download ends while the window is held");
+        Sleep(scaledMs(500));  // the result is posted right after the file is in place
+        // A sent message goes before the posted result when the thread runs again.
+        SendNotifyMessageW(frame, WM_APP + 0x69, 0, 0);
+        ResumeThread(thread);
+        const bool ended = WaitForSingleObject(process, scaledMs(5000)) == WAIT_OBJECT_0;
+        check(!ended && IsWindow(frame) && IsWindowVisible(frame), L"the program stays after a late cancel");
+        check(!progress || waitGone(progress, 5000), L"the progress window is gone");
+        if (!ended) {
+            expectNoMessage(watch, 2000, L"a cancelled installer download reports nothing");
+            watch.report(L"after a late cancel");
+        }
+    }
+    CloseHandle(thread);
+    CloseHandle(process);
+    return failures;
+}
+
 // badinstaller VERSION FILE: as installer, but the download of FILE is cut short: the
 // program says it could not be downloaded and stays.
 int phaseBadInstaller(const std::wstring& version, const std::wstring& file) {
@@ -639,6 +688,7 @@ int updaterPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"browsehold" && argc > 3) return phaseBrowseHold(argv[2], argv[3]);
     if (phase == L"scrollafter" && argc > 2) return phaseScrollAfter(argv[2]);
     if (phase == L"installer" && argc > 2) return phaseInstaller(argv[2]);
+    if (phase == L"latecancel" && argc > 3) return phaseLateCancel(argv[2], argv[3]);
     if (phase == L"badinstaller" && argc > 3) return phaseBadInstaller(argv[2], argv[3]);
     known = false;
     return failures;
