@@ -4,6 +4,7 @@
 #include "base/lxdropcount.h"
 #include "base/lxutilities.h"
 #include "search/lxdatamanager.h"
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -14,6 +15,30 @@ enum AddEntriesString {
 };
 // The part of speech of a definition in a monolingual dictionary.
 constexpr uint32_t kNoPartOfSpeech = 1;
+
+// Opens a part-of-speech list's drop-down wide enough for its longest name, measured in the
+// list's font, with room for the drop-down's borders, its scroll bar and the item margins; never
+// narrower than the box itself.
+void fitDroppedWidth(HWND combo) {
+    const int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    HDC dc = GetDC(combo);
+    if (!dc) return;
+    auto font = reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    int widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::wstring text = comboEntryText(combo, i);
+        SIZE size{};
+        if (GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size)) widest = std::max<int>(widest, size.cx);
+    }
+    if (old) SelectObject(dc, old);
+    ReleaseDC(combo, dc);
+    constexpr int kItemMargins = 8;
+    RECT box{};
+    GetWindowRect(combo, &box);
+    const int width = widest + kItemMargins + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max<int>(width, box.right - box.left)), 0);
+}
 }  // namespace
 
 CAddEntriesDialog::CAddEntriesDialog(int language1, int language2, int product, LXDataManager* dm,
@@ -46,6 +71,7 @@ void CAddEntriesDialog::fillPartsOfSpeech(int comboId, int language, int otherLa
     for (auto it = parts.begin(); !it.isAtEnd(); ++it)
         addComboEntry(combo, fromEngineString(it->first), static_cast<LPARAM>(it->second));
     SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    fitDroppedWidth(combo);
 }
 
 bool CAddEntriesDialog::onInitDialog() {

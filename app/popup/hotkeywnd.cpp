@@ -404,7 +404,11 @@ bool CHotKeyWnd::selectPair(int first, int second, int product) {
 }
 
 void CHotKeyWnd::followViewPair(int searchLanguage, int translationLanguage, int product) {
-    if (hwnd_) applyPair(searchLanguage, translationLanguage, product);
+    if (!hwnd_ || !applyPair(searchLanguage, translationLanguage, product)) return;
+    // The new pair empties the list: a pop-up the user keeps open looks its word up again,
+    // in its own list (the main view searches its list itself).
+    text_ = popup::trimBlanks(text_);
+    if (IsWindowVisible(hwnd_)) searchAndRecord(LXListBox::StemSearch);
 }
 
 void CHotKeyWnd::updateLanguageButtons() {

@@ -66,8 +66,9 @@ public:
     // Looks a text up with the given pair (the list's entry activation).
     void lookUp(const std::wstring& text, int searchLanguage, int translationLanguage, int product);
     void refreshCaptions();
-    // The pair the main view switched to, taken without a search of its own (the view runs
-    // the one search of the user's action).
+    // The pair the main view switched to. Shown, the pop-up searches its text again in its own
+    // list; it never asks the main view to search (the view runs the one search of the user's
+    // action in its list).
     void followViewPair(int searchLanguage, int translationLanguage, int product);
     int searchLanguage() const { return searchLanguage_; }
     int translationLanguage() const { return translationLanguage_; }

@@ -450,10 +450,14 @@ void LXFrame::offerModules() {
     if (!updaterTaskRunning()) reloadModules();
 }
 
-void LXFrame::runDownloadedInstallers() {
+void LXFrame::runDownloadedInstallers(bool run) {
     // Modules are in place already; any other file the list named is an installer of ours.
     for (const std::wstring& path : updaterState().downloaded) {
         if (isModuleFileName(lastAddressPart(replaceAll(path, L"\\", L"/")))) continue;
+        if (!run) {
+            DeleteFileW(path.c_str());
+            continue;
+        }
         SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = SEE_MASK_NOCLOSEPROCESS;
@@ -492,6 +496,12 @@ void LXFrame::onUpdaterResult(WPARAM code, LPARAM index) {
         offerUpdate();
         break;
     case kResultInstallerDownloaded:
+        // A cancel that came after the last bytes still stops the hand-over: the user said no
+        // to the update, so the installer neither runs nor stays.
+        if (cancelled) {
+            if (!st.installerPath.empty()) DeleteFileW(st.installerPath.c_str());
+            break;
+        }
         runInstaller(st.installerPath);
         break;
     case kResultInstallerFailed:
@@ -505,7 +515,9 @@ void LXFrame::onUpdaterResult(WPARAM code, LPARAM index) {
             MessageBoxW(hwnd_, loadLocalizedString(13300).c_str(), applicationName().c_str(), MB_OK | MB_ICONEXCLAMATION);
         break;
     case kResultModulesDownloaded:
-        runDownloadedInstallers();
+        // The modules are in place whatever the cancel; an installer the list named runs only
+        // when the cancel did not come after its download.
+        runDownloadedInstallers(!cancelled);
         reloadModules();
         break;
     case kResultModuleDownloadFailed:

@@ -103,7 +103,9 @@ private:
     void offerUpdate();
     void runInstaller(const std::wstring& path);
     void offerModules();
-    void runDownloadedInstallers();
+    // The installers a module download brought (files that are no modules): run one after the
+    // other, or, after a cancel, removed unrun.
+    void runDownloadedInstallers(bool run);
     // The document loads its modules again and the view shows them.
     void reloadModules();
     bool onNeedText(NMHDR* hdr, LRESULT& result);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The dialogs of the program under Wine, driven from outside by wordmere_driver: adding an
+# The dialogs of the program under Wine, driven from outside by wordmere_driver: the add-entry
+# dialog's part-of-speech lists (one name per set of marks, every name whole in the drop-down), adding an
 # entry (found in both directions, the additions file made), conjugating in French,
 # Italian, Spanish and Portuguese, numbers in words, the web look-up's address (handed to
 # a stand-in browser that writes it down), the preferences (read back with "wine reg query"),
@@ -19,7 +20,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$here/scripts/wine-test.sh"
 wine_test_begin "$art" new "$@"
 
-modules=(english-french.lxd english-spanish.lxd english-italian.lxd english-portuguese.lxd fr.lxc it.lxc es.lxc pt.lxc en.lxc)
+modules=(english-french.lxd english-spanish.lxd english-italian.lxd english-portuguese.lxd english-german-{1,2,3,4,5}.lxd
+         fr.lxc it.lxc es.lxc pt.lxc en.lxc)
 require_sample_modules "$samples" "${4:-0}" "the dialog checks are" "${modules[@]}"
 
 T="${T:-300}"
@@ -105,6 +107,10 @@ driver tipmenu 1011
 driver mode 1 ""
 
 echo "== add entries"
+driver partsofspeech 1 2
+driver partsofspeech 1 4 open
+shot add-entry-parts-of-speech-de
+driver dismiss 1202
 driver addentry "$(win "$run/dictionaries")" zorblewick vabriquette
 driver show 11500 1202
 shot add-entry-en

@@ -1402,6 +1402,53 @@ int phasePopupTrack(const std::wstring& probeFile, const std::wstring& word) {
     return failures;
 }
 
+// popuppair PROBES WORD: the pop-up shows WORD and the user keeps it open (the pointer rests
+// on it); the main view's language buttons then switch the pair. The pop-up follows each
+// switch: its buttons name the new direction, its box keeps the word and its list shows the
+// word's look-up in the new pair (not an emptied list); back in the first pair the list
+// begins with the word again.
+int phasePopupPair(const std::wstring& probeFile, const std::wstring& word) {
+    PopupTarget t;
+    check(readPopupProbes(probeFile, t), L"the target's words are known");
+    HWND popup = popupWindow(), view = viewOf(mainWindow());
+    if (!popup || !view) return check(false, L"the pop-up and the main view exist"), failures;
+    const PopupProbe* p = nullptr;
+    for (const PopupProbe& q : t.probes)
+        if (q.word == word) p = &q;
+    if (!p) return check(false, L"a probe of " + word), failures;
+    const bool shows = captureWith(popup, *p) >= 0;
+    check(shows, L"the pop-up shows " + word);
+    if (!shows) return failures;
+    RECT r;
+    GetWindowRect(popup, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);  // kept open: the pointer rests on it
+    const int kLeftButton = 1006, kRightButton = 1008, kPopupLeft = 2302, kPopupRight = 2303;
+    const struct {
+        const wchar_t* what;
+        int viewButton, popupChecked;
+        bool wordFirst;  // the first pair: the list begins with the word
+    } steps[] = {
+        {L"the main view's right language button (French first)", kRightButton, kPopupRight, false},
+        {L"the main view's left language button (English first)", kLeftButton, kPopupLeft, true},
+    };
+    HWND list = GetDlgItem(popup, kPopupList);
+    for (const auto& step : steps) {
+        send(view, WM_COMMAND, MAKEWPARAM(step.viewButton, BN_CLICKED),
+             reinterpret_cast<LPARAM>(GetDlgItem(view, step.viewButton)));
+        const std::wstring shown = listText(list), box = windowText(GetDlgItem(popup, kPopupSearchBox));
+        check(IsWindowVisible(popup) != FALSE, std::wstring(step.what) + L": the pop-up stays open");
+        check(send(GetDlgItem(popup, step.popupChecked), BM_GETCHECK, 0, 0) == BST_CHECKED,
+              std::wstring(step.what) + L": the pop-up's button of the new search language is checked");
+        check(box == word, std::wstring(step.what) + L": the pop-up's box keeps \"" + box + L"\"");
+        check(!shown.empty() && (!step.wordFirst || startsWithWord(shown, word)),
+              std::wstring(step.what) + L": the pop-up's list shows the look-up of " + word + L": " + oneLine(shown));
+    }
+    // Leaves the pop-up hidden for the phases after it.
+    SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
+    check(waitVisible(popup, false, 4000), L"the pop-up hides once the pointer leaves it");
+    return failures;
+}
+
 // popuplatency PROBES N: the time from the activation key to the pop-up painted with the
 // word's translation, over N captures that change words each time; beside it, in the same
 // run, the main view's Go to painted list for the same words.
@@ -1545,6 +1592,7 @@ int runPhase(int argc, wchar_t** argv) {
     if (phase == L"popupsettings" && argc > 4) return phasePopupSettings(argv[2], argv[3], argv[4]);
     if (phase == L"popup" && argc > 3) return phasePopup(argv[2], argv[3], argc > 4 ? argv[4] : L"");
     if (phase == L"popuptrack" && argc > 3) return phasePopupTrack(argv[2], argv[3]);
+    if (phase == L"popuppair" && argc > 3) return phasePopupPair(argv[2], argv[3]);
     if (phase == L"popuplatency" && argc > 3) return phasePopupLatency(argv[2], _wtoi(argv[3]));
     if (phase == L"popupfallback" && argc > 4) return phasePopupFallback(argv[2], argv[3], argv[4]);
     bool known = false;

@@ -9,7 +9,9 @@
 #include "driver_time.h"
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,132 @@ int phaseAddEntry(const std::wstring& folder, const std::wstring& word, const st
     check(listBegins(shown, translation) && shown.find(word) != std::wstring::npos,
           L"found French->English: " + oneLine(shown));
     send(frame, 0x8005, 1, 2);
+    return failures;
+}
+
+struct DropListSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK findDropList(HWND w, LPARAM lp) {
+    auto* s = static_cast<DropListSearch*>(reinterpret_cast<void*>(lp));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[16] = L"";
+    GetClassNameW(w, cls, 16);
+    if (pid == s->pid && lstrcmpW(cls, L"ComboLBox") == 0 && IsWindowVisible(w)) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A part-of-speech name's marks as the module tells them apart: its word classes in their
+// order (the first gives the entry's part-of-speech code: "adj, adv" is an adjective, "adv, adj"
+// an adverb) and its gender, kind and number as a set ("fem, masc" and "masc, fem" are one).
+std::wstring markSet(const std::wstring& name) {
+    static const wchar_t* const unordered[] = {L"masc", L"fem", L"neut", L"trans", L"intr", L"refl", L"tr", L"pers", L"rel",
+                                               L"inter", L"poss", L"dem", L"indef", L"sg", L"pl", L"sg only", L"pl only"};
+    std::wstring classes;
+    std::vector<std::wstring> rest;
+    for (size_t start = 0; start <= name.size();) {
+        size_t comma = name.find(L", ", start);
+        if (comma == std::wstring::npos) comma = name.size();
+        const std::wstring mark = name.substr(start, comma - start);
+        if (std::find(std::begin(unordered), std::end(unordered), mark) != std::end(unordered))
+            rest.push_back(mark);
+        else
+            classes += mark + L",";
+        start = comma + 2;
+    }
+    std::sort(rest.begin(), rest.end());
+    std::wstring set = classes + L"|";
+    for (const std::wstring& m : rest) set += m + L",";
+    return set;
+}
+
+// One open drop-down's rows, each selected in turn and read from the screen: the text of
+// none runs into the list's right edge (the last columns hold the row's background only).
+void checkDropListRows(HWND dialog, HWND combo, const std::wstring& side) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(dialog, &pid);
+    send(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    DropListSearch s{pid, nullptr};
+    for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < scaledMs(5000) && !s.found; Sleep(50))
+        EnumWindows(findDropList, reinterpret_cast<LPARAM>(&s));
+    if (!s.found) return check(false, side + L": the drop-down opens");
+    const int count = static_cast<int>(send(combo, CB_GETCOUNT, 0, 0));
+    const int rowHeight = static_cast<int>(send(combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT client;
+    GetClientRect(s.found, &client);
+    POINT origin{0, 0};
+    ClientToScreen(s.found, &origin);
+    std::wstring clipped;
+    int widestGap = -1;
+    for (int i = 0; i < count; ++i) {
+        send(s.found, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        const int top = static_cast<int>(send(s.found, LB_GETTOPINDEX, 0, 0));
+        RedrawWindow(s.found, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        sync(s.found);
+        Sleep(30);
+        const RECT row{origin.x, origin.y + (i - top) * rowHeight, origin.x + client.right, origin.y + (i - top + 1) * rowHeight};
+        ScreenPixels pixels(row);
+        if (pixels.pixels.empty()) continue;
+        // The row's background: its first column, left of the text's margin.
+        const COLORREF background = pixels.at(0, rowHeight / 2);
+        int rightmost = -1;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                if (pixels.at(x, y) != background) rightmost = std::max(rightmost, x);
+        const int gap = pixels.width - 1 - rightmost;
+        if (gap < 3) clipped += L" \"" + comboEntry(combo, i) + L"\"";
+        if (widestGap < 0 || gap < widestGap) widestGap = gap;
+    }
+    send(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    check(clipped.empty(), side + L": every name shows whole in the drop-down (" + std::to_wstring(client.right) +
+                               L" pixels wide, narrowest margin " + std::to_wstring(widestGap) + L")" +
+                               (clipped.empty() ? L"" : L"; cut at the edge:" + clipped));
+}
+
+// partsofspeech S T [open]: the add-entry dialog over the pair S, T: each part-of-speech list
+// holds one name per set of marks (markSet), and its drop-down shows every name whole. With
+// "open" the dialog stays, the second list dropped down on its longest name (for a screenshot).
+int phasePartsOfSpeech(int s, int t, bool keepOpen) {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    check(send(frame, 0x8005, static_cast<WPARAM>(s), static_cast<LPARAM>(t)) == 1, L"the pair is selected");
+    HWND dialog = openDialog(kAddEntry, 1202);
+    check(dialog != nullptr, L"the add-entry dialog opens");
+    if (!dialog) return failures;
+    for (int id : {1203, 1206}) {
+        HWND combo = GetDlgItem(dialog, id);
+        const std::wstring side = textOf(GetDlgItem(dialog, id == 1203 ? 1201 : 1204));
+        const int count = static_cast<int>(send(combo, CB_GETCOUNT, 0, 0));
+        std::vector<std::pair<std::wstring, std::wstring>> seen;  // (set, name)
+        std::wstring twice;
+        for (int i = 0; i < count; ++i) {
+            const std::wstring name = comboEntry(combo, i), set = markSet(name);
+            for (const auto& other : seen)
+                if (other.first == set) twice += L" \"" + other.second + L"\" and \"" + name + L"\";";
+            seen.push_back({set, name});
+        }
+        check(count > 1 && twice.empty(), side + L": " + std::to_wstring(count) + L" parts of speech, one name per set of marks" +
+                                              (twice.empty() ? L"" : L"; the same marks twice:" + twice));
+        checkDropListRows(dialog, combo, side);
+    }
+    if (keepOpen) {
+        HWND combo = GetDlgItem(dialog, 1206);
+        const int count = static_cast<int>(send(combo, CB_GETCOUNT, 0, 0));
+        int longest = 0;
+        for (int i = 1; i < count; ++i)
+            if (comboEntry(combo, i).size() > comboEntry(combo, longest).size()) longest = i;
+        send(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        send(combo, CB_SETCURSEL, static_cast<WPARAM>(longest), 0);
+        return failures;
+    }
+    click(dialog, IDCANCEL);
+    check(waitGone(dialog), L"Cancel closes the dialog");
     return failures;
 }
 
@@ -902,6 +1030,8 @@ int phaseDismiss(int control) {
 int dialogPhase(int argc, wchar_t** argv, bool& known) {
     known = true;
     std::wstring phase = argc > 1 ? argv[1] : L"";
+    if (phase == L"partsofspeech" && argc > 3)
+        return phasePartsOfSpeech(_wtoi(argv[2]), _wtoi(argv[3]), argc > 4 && std::wstring(argv[4]) == L"open");
     if (phase == L"addentry" && argc > 4) return phaseAddEntry(argv[2], argv[3], argv[4]);
     if (phase == L"conjugate" && argc > 5) return phaseConjugate(argv[2], argv[3], argv[4], argv[5]);
     if (phase == L"conjugateclose") return phaseConjugateClose();

@@ -608,6 +608,84 @@ int phaseInstaller(const std::wstring& version) {
     return failures;
 }
 
+// The program's process and window thread, opened for a late cancel.
+struct ProgramThread {
+    HWND frame = nullptr;
+    DWORD pid = 0;
+    HANDLE process = nullptr, thread = nullptr;
+    explicit ProgramThread(HWND f) : frame(f) {
+        const DWORD tid = GetWindowThreadProcessId(frame, &pid);
+        process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+        thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, tid);
+    }
+    ~ProgramThread() {
+        if (process) CloseHandle(process);
+        if (thread) CloseHandle(thread);
+    }
+    bool ok() const { return process && thread; }
+
+    // With a download under way (its progress window up): the window's thread is held while
+    // the download ends and PATH appears, so that the result waits in the window's queue; the
+    // progress window's cancel is then handed to the thread as a sent message, which goes before
+    // the posted result when the thread runs again.
+    void cancelAfterTheDownload(const std::wstring& path) {
+        check(SuspendThread(thread) != static_cast<DWORD>(-1), L"the window's thread is held");
+        bool landed = false;
+        for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < scaledMs(120000) && !landed; Sleep(50))
+            landed = GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        check(landed, L"the download ends while the window is held");
+        Sleep(scaledMs(500));  // the result is posted right after the file is in place
+        SendNotifyMessageW(frame, WM_APP + 0x69, 0, 0);
+        ResumeThread(thread);
+    }
+    // The program goes on after the late cancel, its progress window gone, saying nothing.
+    void checkStays(HWND progress, Responsiveness& watch) {
+        const bool ended = WaitForSingleObject(process, scaledMs(5000)) == WAIT_OBJECT_0;
+        check(!ended && IsWindow(frame) && IsWindowVisible(frame), L"the program stays after a late cancel");
+        check(!progress || waitGone(progress, 5000), L"the progress window is gone");
+        if (ended) return;
+        expectNoMessage(watch, 2000, L"a late cancel reports nothing");
+        watch.report(L"after a late cancel");
+    }
+};
+
+// latecancel VERSION PATH: the update check finds VERSION, "Yes" downloads the installer (to
+// PATH, served slowly); the user's cancel reaches the window only after the download has
+// ended and its result is on the way. The installer must not run: the program stays, and the
+// script finds that the installer neither ran nor stayed.
+int phaseLateCancel(const std::wstring& version, const std::wstring& path) {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    ProgramThread program(frame);
+    if (!program.ok()) return check(false, L"the program's process and window thread can be opened"), failures;
+    Responsiveness watch{frame};
+    PostMessageW(frame, WM_COMMAND, kCheckForUpdates, 0);
+    if (answerMessage(watch, L"Version " + version + L" of Wordmere is available.", IDOK)) {
+        HWND progress = nullptr;
+        for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < scaledMs(30000) && !progress; Sleep(50))
+            progress = visibleDialog(program.pid, kProgressBar);
+        check(progress != nullptr, L"a progress window shows the installer's download");
+        program.cancelAfterTheDownload(path);
+        program.checkStays(progress, watch);
+    }
+    return failures;
+}
+
+// latemodulecancel CHECKS PATH: as latecancel, for a module download of the checked rows of
+// the open module dialog whose file (PATH, served slowly) is an installer: it must not run.
+int phaseLateModuleCancel(const std::wstring& checks, const std::wstring& path) {
+    HWND frame = frameWindow();
+    if (!frame) return check(false, L"main window found"), failures;
+    ProgramThread program(frame);
+    if (!program.ok()) return check(false, L"the program's process and window thread can be opened"), failures;
+    Responsiveness watch{frame};
+    HWND progress = startDownload(checks, watch);
+    if (!progress) return failures;
+    program.cancelAfterTheDownload(path);
+    program.checkStays(progress, watch);
+    return failures;
+}
+
 // badinstaller VERSION FILE: as installer, but the download of FILE is cut short: the
 // program says it could not be downloaded and stays.
 int phaseBadInstaller(const std::wstring& version, const std::wstring& file) {
@@ -639,6 +717,8 @@ int updaterPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"browsehold" && argc > 3) return phaseBrowseHold(argv[2], argv[3]);
     if (phase == L"scrollafter" && argc > 2) return phaseScrollAfter(argv[2]);
     if (phase == L"installer" && argc > 2) return phaseInstaller(argv[2]);
+    if (phase == L"latecancel" && argc > 3) return phaseLateCancel(argv[2], argv[3]);
+    if (phase == L"latemodulecancel" && argc > 3) return phaseLateModuleCancel(argv[2], argv[3]);
     if (phase == L"badinstaller" && argc > 3) return phaseBadInstaller(argv[2], argv[3]);
     known = false;
     return failures;

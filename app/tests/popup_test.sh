@@ -73,6 +73,8 @@ else
 fi
 echo "== the pointer leaves the pop-up"
 driver popuptrack "$probes" water
+echo "== the pop-up kept open follows the main view's pair"
+driver popuppair "$probes" house
 echo "== the accessibility fallback"
 driver popupfallback "$probes" none "Unable to detect word."
 driver popupfallback "$probes" "$(winpath "$run")\\wordmere_viewer6.exe" \

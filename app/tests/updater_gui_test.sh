@@ -7,7 +7,8 @@
 # date and updatable modules apart; a stalled download is cancelled without a trace; two
 # modules are downloaded and looked up in without a restart, and a browse list paged before
 # the download stays where it was and scrolls on over the reloaded modules; a cut-short installer is not
-# run; a complete one is handed over with "/VERYSILENT". The window answers WM_PING_INSTANCE
+# run, nor is one whose cancel reached the window after its download ended (from the update check or a
+# module list); a complete one is handed over with "/VERYSILENT". The window answers WM_PING_INSTANCE
 # throughout.
 # Usage: updater_gui_test.sh BIN_DIR ARTIFACT_DIR SAMPLE_MODULES REQUIRED FAKE_INSTALLER
 set -u
@@ -163,6 +164,23 @@ driver badinstaller 1.0.10 setup.exe
 flush_driver
 [ ! -e "$run/setup.exe" ] && [ ! -e "$run/setup.exe.marker" ] && echo "ok   the cut-short installer is neither kept nor run" ||
   fail "the cut-short installer was kept or run: $(ls "$run" | tr '\n' ' ')"
+echo "== a cancel that reaches the window after the installer's download ended: not run, not kept"
+version_file 1.0.10 "$site/slow/files/setup.exe"
+driver latecancel 1.0.10 "Z:${run//\//\\}\\setup.exe"
+flush_driver
+[ ! -e "$run/setup.exe" ] && [ ! -e "$run/setup.exe.marker" ] && echo "ok   the late-cancelled installer is neither kept nor run" ||
+  fail "the late-cancelled installer was kept or run: $(ls "$run" | tr '\n' ' ')"
+echo "== the same for an installer a module list names"
+{
+  echo '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array>'
+  module_entry "$site/slow/files/setup.exe" English Dutch "$(size_of setup.exe)" "$(size_of setup.exe)"
+  echo '</array></plist>'
+} >"$srv/root/base/windows/modules.xml"
+driver moduletable "Update available:0"
+driver latemodulecancel 1 "Z:${run//\//\\}\\setup.exe"
+flush_driver
+[ ! -e "$run/setup.exe" ] && [ ! -e "$run/setup.exe.marker" ] && echo "ok   the late-cancelled installer of the module list is neither kept nor run" ||
+  fail "the late-cancelled installer of the module list was kept or run: $(ls "$run" | tr '\n' ' ')"
 version_file 1.0.10 "$site/files/setup.exe"
 T=1500 driver installer 1.0.10
 flush_driver

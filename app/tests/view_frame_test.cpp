@@ -623,6 +623,67 @@ TEST_F(ViewWithDictionaries, ThePopupFollowsEveryPairChangeAndEachActionSearches
         EXPECT_EQ(IsDlgButtonChecked(popup_->hwnd(), kHotKeyRightLanguage) == BST_CHECKED, step.s > other);
     }
 }
+
+// A pop-up the user keeps open follows the main view's pair with a look-up of its own word in
+// its own list; the main list still runs one search per action.
+TEST_F(ViewWithDictionaries, APopupKeptOpenLooksItsWordUpInEachPairTheViewSwitchesTo) {
+    const auto enFr = std::find_if(modules_.begin(), modules_.end(), [](const LXModuleType& m) {
+        return std::min(m.language1, m.language2) == LXEnglish && std::max(m.language1, m.language2) == LXFrench;
+    });
+    ASSERT_NE(enFr, modules_.end());
+    const int product = static_cast<int>(enFr->product);
+    view_.selectDictionary(LXEnglish, LXFrench, product, true);
+    SetWindowTextW(GetDlgItem(view_.hwnd(), 1001), L"dog");
+    view_.search();
+    popup_->lookUp(L"house", LXEnglish, LXFrench, product);
+    SetWindowPos(popup_->hwnd(), nullptr, 10, 10, 278, 325, SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    auto* popupList = dynamic_cast<JListBox*>(FwWindow::fromHandle(GetDlgItem(popup_->hwnd(), kHotKeyList)));
+    ASSERT_TRUE(popupList && popupList->model());
+    const auto text = [](HWND w) {
+        std::vector<wchar_t> buf(65536);
+        SendMessageW(w, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()));
+        return std::wstring(buf.data());
+    };
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        int s, t;
+    } steps[] = {
+        {"the right language button", [&] {
+             SendMessageW(view_.hwnd(), WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(view_.hwnd(), 1008)));
+         }, LXFrench, LXEnglish},
+        {"the left language button", [&] {
+             SendMessageW(view_.hwnd(), WM_COMMAND, MAKEWPARAM(1006, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(view_.hwnd(), 1006)));
+         }, LXEnglish, LXFrench},
+        {"another program's pair", [&] { SendMessageW(frame_.hwnd(), WM_SET_LANGUAGE_PAIR, LXGerman, LXEnglish); },
+         LXGerman, LXEnglish},
+        {"the dictionary menu", [&] { SendMessageW(view_.hwnd(), WM_COMMAND, dictionaryCommandId(LXEnglish, LXFrench, product), 0); },
+         LXEnglish, LXFrench},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = listSearches(), popupBefore = popupList->searchesRun();
+        step.act();
+        EXPECT_EQ(listSearches(), before + 1) << "searches in the main list";
+        EXPECT_EQ(fromEngineString(view_.mainList()->model()->getSearchString()), L"dog");
+        EXPECT_EQ(popup_->searchLanguage(), step.s);
+        EXPECT_EQ(popup_->translationLanguage(), step.t);
+        EXPECT_EQ(popupList->searchesRun(), popupBefore + 1) << "searches in the pop-up's list";
+        EXPECT_EQ(fromEngineString(popupList->model()->getSearchString()), L"house");
+        EXPECT_EQ(text(GetDlgItem(popup_->hwnd(), kHotKeySearchBox)), L"house");
+        const std::wstring shown = text(popupList->hwnd());
+        EXPECT_FALSE(shown.empty()) << "the pop-up's list is not emptied";
+        if (step.s == LXEnglish) {
+            EXPECT_EQ(shown.find(L"house"), shown.find_first_not_of(L"\u2192")) << shown;
+        }
+    }
+    // Hidden, the pop-up only takes the pair: no look-up nobody sees.
+    ShowWindow(popup_->hwnd(), SW_HIDE);
+    const int popupBefore = popupList->searchesRun();
+    SendMessageW(view_.hwnd(), WM_COMMAND, MAKEWPARAM(1008, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(view_.hwnd(), 1008)));
+    EXPECT_EQ(popup_->searchLanguage(), LXFrench);
+    EXPECT_EQ(popupList->searchesRun(), popupBefore);
+}
 #endif
 
 }  // namespace

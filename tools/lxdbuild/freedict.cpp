@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 bool freedictDecodeNumber(const std::string &text, uint64_t &value)
 {
@@ -359,21 +360,27 @@ FreeDictSense parseSense(const std::string &raw)
 namespace {
 
 // Where a mark stands in a part-of-speech name: the word class first, then what qualifies
-// it, then number.
-int markRank(const std::string &mark)
+// it, then number. Qualifiers and numbers stand in one fixed order whatever order the source
+// wrote them in ("fem, masc" and "masc, fem" are one part of speech); word classes keep the
+// source's order, since the first of them gives the part-of-speech code.
+std::pair<int, int> markPlace(const std::string &mark)
 {
     static const char *const qualifiers[] = {"masc", "fem", "neut", "trans", "intr", "refl", "tr", "pers",
                                               "rel", "inter", "poss", "dem", "indef"};
     static const char *const numbers[] = {"sg", "pl", "sg only", "pl only"};
+    int i = 0;
     for (const char *n : numbers) {
         if (mark == n)
-            return 2;
+            return {2, i};
+        ++i;
     }
+    i = 0;
     for (const char *q : qualifiers) {
         if (mark == q)
-            return 1;
+            return {1, i};
+        ++i;
     }
-    return 0;
+    return {0, 0};
 }
 
 } // namespace
@@ -398,7 +405,7 @@ std::string freedictJoinMarks(const std::vector<std::string> &groups)
             marks.erase(std::remove(marks.begin(), marks.end(), std::string(only)), marks.end());
     }
     std::stable_sort(marks.begin(), marks.end(),
-                     [](const std::string &a, const std::string &b) { return markRank(a) < markRank(b); });
+                     [](const std::string &a, const std::string &b) { return markPlace(a) < markPlace(b); });
     std::string name;
     for (const std::string &mark : marks)
         name += (name.empty() ? "" : ", ") + mark;

@@ -64,9 +64,10 @@ struct FreeDictArticle {
 };
 
 // One part-of-speech name from the "<...>" groups written after a word: each mark once, the
-// word class first, then gender and the verb's or pronoun's kind, then number ("sg only"
-// standing for "sg"), otherwise in the source's order: <fem> <fem, n, sg> gives "n, fem, sg",
-// <v, intr, v, trans> gives "v, intr, trans".
+// word classes first in the source's order, then gender and the verb's or pronoun's kind, then
+// number ("sg only" standing for "sg"), these two in one fixed order, so that one set of marks
+// gives one name: <fem> <fem, n, sg> gives "n, fem, sg", <v, intr, v, trans> and
+// <v, trans, intr> both give "v, trans, intr", <neut, fem, masc> gives "masc, fem, neut".
 std::string freedictJoinMarks(const std::vector<std::string> &groups);
 
 // Parses one article's text. False when it has no headword line.
