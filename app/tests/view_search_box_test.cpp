@@ -408,6 +408,38 @@ TEST_F(ViewOverGermanSample, TheHeadwordLineAndTheFirstSenseAreCopiedAsTwoLines)
     EXPECT_EQ(clipboardText(), L"dog /d\x2C8\x252\x261/\r\n1. Bandhaken");
 }
 
+// The advanced search's results are parted as the headword blocks of browsing are: one blank
+// line after each headword, none before the next term of the same headword.
+TEST_F(ViewOverGermanSample, AdvancedResultsArePartedByOneBlankLineAfterEachHeadword) {
+    view_.setSearchMode(SearchMode::Advanced);
+    typed(L"hou?e");
+    while (view_.mainList()->continueRegexSearch()) {
+    }
+    pump();
+    const LXListBox& model = *view_.mainList()->model();
+    // The row of each result's first cell and of the last cell before it.
+    std::vector<int32_t> firstRows, lastRows;
+    int32_t lastRow = -1;
+    const int32_t lineHeight = model.getLineHeight();
+    ASSERT_GT(lineHeight, 0);
+    for (LXListConstIterator<LXLCharInfo> c = model.getScreenBuffer().begin(); !c.isAtEnd(); ++c) {
+        if (c->flags & LXLCellFirst) {
+            firstRows.push_back(c->y / lineHeight);
+            lastRows.push_back(lastRow);
+        }
+        if (c->codePoint != 0) lastRow = c->y / lineHeight;
+    }
+    std::vector<std::wstring> headwords;
+    for (LXListConstIterator<LXDMIterator> p = model.getResultPositions().begin(); !p.isAtEnd(); ++p)
+        headwords.push_back(fromEngineString((**p).getHeadword()));
+    ASSERT_GE(headwords.size(), 10u);
+    ASSERT_EQ(firstRows.size(), headwords.size());
+    for (size_t i = 1; i < headwords.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(headwords[i - 1] + L" / " + headwords[i]));
+        EXPECT_EQ(firstRows[i] - lastRows[i] - 1, headwords[i] == headwords[i - 1] ? 0 : 1);
+    }
+}
+
 // A list emptied by a search for nothing (as after Delete entry) shows an empty scroll bar,
 // not the thumb of the results it showed before.
 TEST_F(ViewOverModule, AnEmptiedListHasNothingToScroll) {

@@ -1194,6 +1194,40 @@ TEST(ListBoxSelection, BrowsingToAPickedHeadwordShowsThatHeadwordSelectedWhole)
     std::remove(path.c_str());
 }
 
+// Advanced results are parted as browsing parts headword blocks: one blank line after the last
+// term of each headword, wherever the headword is filed, none between the terms of one headword.
+TEST(ListBoxRegex, EveryHeadwordsLastTermIsFollowedByOneBlankLine)
+{
+    const std::string path = testRunFolder() + "listbox-regex-blocks.lxd";
+    std::unique_ptr<LXDataManager> dm = managerOnTerms(
+        {makeTerm(LXEnglish, "dog", {"chien"}, "n", 2), makeTerm(LXEnglish, "dog", {"suivre"}, "v", 6),
+         makeTerm(LXEnglish, "dog barking", {"aboiement"}), makeTerm(LXEnglish, "dog food", {"croquettes"})},
+        path);
+    ASSERT_TRUE(dm);
+    TestRenderer r(dm.get(), LXLRectangle(0, 0, 300, 400));
+    r.setLanguages(LXEnglish, LXFrench, 10, false);
+    r.setCaption(4, u8("Search finished"));
+    r.setSearchType(LXListBox::RegexSearch);
+    r.find(u8("dog*"), LXEnglish);
+    while (r.continueRegexSearch()) {
+    }
+    // The list's rows, a blank row empty.
+    std::vector<std::string> rows;
+    for (const LXLCharInfo &c : r.cells()) {
+        if (c.codePoint == 0)
+            continue;
+        const size_t row = static_cast<size_t>(c.y / 10);
+        if (rows.size() <= row)
+            rows.resize(row + 1);
+        if (rows[row].empty())
+            rows[row] = std::to_string(c.x) + ":";
+        rows[row] += testUtf8(c.codePoint);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"4:dog N chien", "20:V suivre", "", "4:dog barking aboiement", "",
+                                              "4:dog food croquettes", "", "20:Search finished"}));
+    std::remove(path.c_str());
+}
+
 // goUp over lines without click targets: the first pass scrolls the term above into
 // view, the next finds the dictionary's beginning. The view did scroll, and the window
 // must be told so to repaint.
