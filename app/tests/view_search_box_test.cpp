@@ -440,6 +440,23 @@ TEST_F(ViewOverGermanSample, AdvancedResultsArePartedByOneBlankLineAfterEachHead
     }
 }
 
+// "went" lists the entries filed under "went" itself first and its verb "go" last; as the
+// manual says, End selects "go" and Enter opens it.
+TEST_F(ViewOverGermanSampleWithStems, WentListsGoLastWhereEndAndEnterReachIt) {
+    typed(L"went");
+    ASSERT_EQ(view_.mainList()->getSearchType(), LXListBox::StemSearch) << testing::PrintToString(listText());
+    const LXList<LXDMIterator>& positions = view_.mainList()->model()->getResultPositions();
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(fromEngineString((**--positions.end()).getHeadword()), L"go");
+    MSG end{list_, WM_KEYDOWN, VK_END, 0};
+    EXPECT_TRUE(view_.mainList()->preTranslateMessage(end));
+    EXPECT_EQ(view_.mainList()->getSelectedText(), L"go");
+    MSG enter{list_, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(view_.mainList()->preTranslateMessage(enter));
+    EXPECT_EQ(textOf(box_), L"go");
+    EXPECT_EQ(listText().substr(0, 3), L"go ");
+}
+
 // A list emptied by a search for nothing (as after Delete entry) shows an empty scroll bar,
 // not the thumb of the results it showed before.
 TEST_F(ViewOverModule, AnEmptiedListHasNothingToScroll) {
