@@ -1,8 +1,10 @@
-// The main view over a small English-French module, driven as a user drives it: the text
-// that each kind of look-up puts in the search box (selected whole, so the next word typed
-// replaces it), the history that clicks and double clicks in the result list leave, the
-// keyboard after a change of interface language, copying several lines of an entry, a click
-// on the border between two lines, and the scroll bar of a list that has been emptied.
+// The main view over a small English-French module and the English-German sample, driven as a
+// user drives it: the text that each kind of look-up puts in the search box (selected whole,
+// so the next word typed replaces it), the history that clicks and double clicks in the result
+// list leave (a click inside a longer headword picks all of it), the keyboard and the selected
+// word after a change of interface language, copying several lines of an entry, a click on the
+// border between two lines, the spacing of advanced results, "went" reaching "go", and the
+// scroll bar of a list that has been emptied.
 #include "framework/fwwindow.h"
 #include "jlistbox.h"
 #include "lxframe.h"
