@@ -123,6 +123,9 @@ driver conjugate Italian parl parlare parliamo
 driver conjugate Spanish habl hablar hablamos
 driver conjugate Portuguese fal falar falamos
 driver conjugateclose
+# The word selected in the not-found line stays the word when the interface language changes.
+driver mode 1 housz
+driver conjugateword housz
 
 echo "== numbers"
 driver numbers "cent vingt-trois" "mille deux cent trente-quatre"

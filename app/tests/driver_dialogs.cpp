@@ -392,6 +392,32 @@ int phaseConjugate(const std::wstring& language, const std::wstring& prefix, con
     return failures;
 }
 
+// conjugateword WORD: after a search for WORD (not in the dictionary, its not-found line
+// selected) and a change of interface language to French, the conjugation dialog opens with
+// WORD, not with the characters of the French line at the word's old place. Back to English,
+// the dialog hidden.
+int phaseConjugateWord(const std::wstring& word) {
+    HWND frame = frameWindow();
+    check(frame != nullptr, L"main window found");
+    if (!frame) return failures;
+    // A dialog still open from before is closed, so that the one found below is the new opening.
+    if (HWND open = waitDialog(1401, 300)) {
+        send(open, WM_CLOSE, 0, 0);
+        waitGone(open);
+    }
+    send(frame, WM_COMMAND, 11330, 0);  // View, Interface language, French
+    HWND dialog = openDialog(kConjugate, 1401);
+    check(dialog != nullptr, L"the conjugation dialog opens");
+    if (dialog) {
+        const std::wstring verb = textOf(GetDlgItem(dialog, 1401));
+        check(verb == word, L"after the change to French it conjugates " + word + L": '" + verb + L"'");
+        send(dialog, WM_CLOSE, 0, 0);
+        waitGone(dialog);
+    }
+    send(frame, WM_COMMAND, 11320, 0);  // back to English
+    return failures;
+}
+
 // conjugateclose: WM_CLOSE hides the dialog; the command shows the same window again.
 int phaseConjugateClose() {
     HWND dialog = waitDialog(1401, 5000);
@@ -1035,6 +1061,7 @@ int dialogPhase(int argc, wchar_t** argv, bool& known) {
     if (phase == L"addentry" && argc > 4) return phaseAddEntry(argv[2], argv[3], argv[4]);
     if (phase == L"conjugate" && argc > 5) return phaseConjugate(argv[2], argv[3], argv[4], argv[5]);
     if (phase == L"conjugateclose") return phaseConjugateClose();
+    if (phase == L"conjugateword" && argc > 2) return phaseConjugateWord(argv[2]);
     if (phase == L"beside") return phaseBeside();
     if (phase == L"fontsample") return phaseFontSample();
     if (phase == L"numbers" && argc > 3) return phaseNumbers(argv[2], argv[3]);

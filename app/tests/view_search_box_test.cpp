@@ -1,8 +1,10 @@
-// The main view over a small English-French module, driven as a user drives it: the text
-// that each kind of look-up puts in the search box (selected whole, so the next word typed
-// replaces it), the history that clicks and double clicks in the result list leave, the
-// keyboard after a change of interface language, copying several lines of an entry, a click
-// on the border between two lines, and the scroll bar of a list that has been emptied.
+// The main view over a small English-French module and the English-German sample, driven as a
+// user drives it: the text that each kind of look-up puts in the search box (selected whole,
+// so the next word typed replaces it), the history that clicks and double clicks in the result
+// list leave (a click inside a longer headword picks all of it), the keyboard and the selected
+// word after a change of interface language, copying several lines of an entry, a click on the
+// border between two lines, the spacing of advanced results, "went" reaching "go", and the
+// scroll bar of a list that has been emptied.
 #include "framework/fwwindow.h"
 #include "jlistbox.h"
 #include "lxframe.h"
@@ -151,6 +153,16 @@ protected:
 class ViewOverGermanSample : public ViewOverModules {
 protected:
     void addModules() override { addSample(LXSampleDictionary, "english-german"); }
+};
+
+// The same with the English conjugation module: "dog" leads to many headwords filed under it
+// and stays a stem-search list.
+class ViewOverGermanSampleWithStems : public ViewOverModules {
+protected:
+    void addModules() override {
+        addSample(LXSampleDictionary, "english-german");
+        addSample(LXSampleConjugation, "en.lxc");
+    }
 };
 
 // Every way a look-up puts its text in the box leaves all of it selected, whatever the edit
@@ -314,6 +326,137 @@ TEST_F(ViewOverGermanSample, CopiedLinesAndAWordAtALinesEnd) {
         SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y + dy));
         EXPECT_EQ(view_.mainList()->getSelectedText(), L"barrel-making");
     }
+}
+
+// A click on any word of a stem-search result picks its whole headword: the list browses to
+// that headword, not to another filed under the same word, shows it at the top selected whole
+// (not a word of it, nor a quotation mark), and the box and the history get it; Back and
+// Forward come back to it.
+TEST_F(ViewOverGermanSampleWithStems, AClickInsideALongerHeadwordPicksTheWholeHeadword) {
+    const struct {
+        const wchar_t* shown;  // the result's first characters in the stem list
+        size_t cell;           // the cell clicked among them
+        const wchar_t* headword;
+    } cases[] = {
+        {L"Dog food bags", 4, L"Dog food bags don't make for attractive home decor."},
+        {L"dog barking", 5, L"dog barking"},
+        {L"\"Dog missing\"", 2, L"\"Dog missing\""},
+        {L"Bandhaken", 2, L"dog"},  // a word of a translation
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.headword)));
+        typed(L"dog");
+        ASSERT_EQ(view_.mainList()->getSearchType(), LXListBox::StemSearch) << testing::PrintToString(listText());
+        POINT at;
+        ASSERT_TRUE(placeOf(c.shown, at, c.cell)) << testing::PrintToString(listText());
+        SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        const std::wstring headword = c.headword;
+        EXPECT_EQ(textOf(box_), headword);
+        EXPECT_EQ(entries(box_).front(), headword);
+        EXPECT_EQ(listText().substr(0, headword.size()), headword);
+        EXPECT_EQ(view_.mainList()->getSelectedText(), headword);
+        view_.stepHistory(-1);
+        EXPECT_EQ(textOf(box_), L"dog");
+        view_.stepHistory(1);
+        EXPECT_EQ(textOf(box_), headword);
+        EXPECT_EQ(listText().substr(0, headword.size()), headword);
+    }
+}
+
+// The verb box of the shown conjugation window, into the HWND that `found` points to.
+BOOL CALLBACK findVerbInput(HWND w, LPARAM found) {
+    HWND edit = GetDlgItem(w, 1401);
+    if (!IsWindowVisible(w) || !edit) return TRUE;
+    *reinterpret_cast<HWND*>(found) = edit;
+    return FALSE;
+}
+
+// A change of interface language remakes the not-found line in the new words: its selected
+// word follows it, so that Conjugation opens with the word, not with the characters now at
+// the word's old place.
+TEST_F(ViewOverModule, TheSelectedWordFollowsANewInterfaceLanguage) {
+    typed(L"housz");
+    ASSERT_EQ(view_.mainList()->getSelectedText(), L"housz") << testing::PrintToString(listText());
+    SendMessageW(frame_.hwnd(), WM_COMMAND, ID_LANG_FRENCH, 0);
+    pump();
+    const std::wstring shown = listText();
+    EXPECT_NE(shown.find(L"pour housz"), std::wstring::npos) << testing::PrintToString(shown);
+    EXPECT_EQ(view_.mainList()->getSelectedText(), L"housz");
+    SendMessageW(frame_.hwnd(), WM_COMMAND, ID_CONJUGATE, 0);
+    pump();
+    HWND verb = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findVerbInput, reinterpret_cast<LPARAM>(&verb));
+    ASSERT_TRUE(verb) << "no conjugation window";
+    EXPECT_EQ(textOf(verb), L"housz");
+    SendMessageW(frame_.hwnd(), WM_COMMAND, ID_LANG_ENGLISH, 0);
+    pump();
+}
+
+// The headword's line and the first sense below it are copied as two lines, as the list shows
+// them, though the headword's line ends in a blank: one line break, no blank before it.
+TEST_F(ViewOverGermanSample, TheHeadwordLineAndTheFirstSenseAreCopiedAsTwoLines) {
+    typed(L"dog");
+    POINT a, b;
+    ASSERT_TRUE(placeOf(L"dog", a));
+    ASSERT_TRUE(placeOf(L"Bandhaken", b, 8)) << testing::PrintToString(listText());
+    ASSERT_GT(b.y, a.y) << "the first sense begins a line of its own";
+    ASSERT_TRUE(click(L"Fassbinderei"));  // away from "dog", selected by the search: a press there would drag it
+    SendMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    SendMessageW(list_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+    SendMessageW(list_, WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    SetFocus(list_);
+    SendMessageW(frame_.hwnd(), WM_COMMAND, ID_EDIT_COPY_CMD, 0);
+    EXPECT_EQ(clipboardText(), L"dog /d\x2C8\x252\x261/\r\n1. Bandhaken");
+}
+
+// The advanced search's results are parted as the headword blocks of browsing are: one blank
+// line after each headword, none before the next term of the same headword.
+TEST_F(ViewOverGermanSample, AdvancedResultsArePartedByOneBlankLineAfterEachHeadword) {
+    view_.setSearchMode(SearchMode::Advanced);
+    typed(L"hou?e");
+    while (view_.mainList()->continueRegexSearch()) {
+    }
+    pump();
+    const LXListBox& model = *view_.mainList()->model();
+    // The row of each result's first cell and of the last cell before it.
+    std::vector<int32_t> firstRows, lastRows;
+    int32_t lastRow = -1;
+    const int32_t lineHeight = model.getLineHeight();
+    ASSERT_GT(lineHeight, 0);
+    for (LXListConstIterator<LXLCharInfo> c = model.getScreenBuffer().begin(); !c.isAtEnd(); ++c) {
+        if (c->flags & LXLCellFirst) {
+            firstRows.push_back(c->y / lineHeight);
+            lastRows.push_back(lastRow);
+        }
+        if (c->codePoint != 0) lastRow = c->y / lineHeight;
+    }
+    std::vector<std::wstring> headwords;
+    for (LXListConstIterator<LXDMIterator> p = model.getResultPositions().begin(); !p.isAtEnd(); ++p)
+        headwords.push_back(fromEngineString((**p).getHeadword()));
+    ASSERT_GE(headwords.size(), 10u);
+    ASSERT_EQ(firstRows.size(), headwords.size());
+    for (size_t i = 1; i < headwords.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(headwords[i - 1] + L" / " + headwords[i]));
+        EXPECT_EQ(firstRows[i] - lastRows[i] - 1, headwords[i] == headwords[i - 1] ? 0 : 1);
+    }
+}
+
+// "went" lists the entries filed under "went" itself first and its verb "go" last; as the
+// manual says, End selects "go" and Enter opens it.
+TEST_F(ViewOverGermanSampleWithStems, WentListsGoLastWhereEndAndEnterReachIt) {
+    typed(L"went");
+    ASSERT_EQ(view_.mainList()->getSearchType(), LXListBox::StemSearch) << testing::PrintToString(listText());
+    const LXList<LXDMIterator>& positions = view_.mainList()->model()->getResultPositions();
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(fromEngineString((**--positions.end()).getHeadword()), L"go");
+    MSG end{list_, WM_KEYDOWN, VK_END, 0};
+    EXPECT_TRUE(view_.mainList()->preTranslateMessage(end));
+    EXPECT_EQ(view_.mainList()->getSelectedText(), L"go");
+    MSG enter{list_, WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(view_.mainList()->preTranslateMessage(enter));
+    EXPECT_EQ(textOf(box_), L"go");
+    EXPECT_EQ(listText().substr(0, 3), L"go ");
 }
 
 // A list emptied by a search for nothing (as after Delete entry) shows an empty scroll bar,

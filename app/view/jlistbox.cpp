@@ -483,19 +483,15 @@ void JListBox::penUp(int x, int y) {
 }
 
 void JListBox::browseToPick(bool notify) {
-    std::wstring text = getSelectedText();
-    const bool inTranslation = model_->isSelectionInATranslation();
+    // The whole headword of the result, wherever in it the click fell (a word of a longer
+    // headword, or of a translation), or the word of a suggestion.
+    lxstring picked;
+    model_->getPickedString(picked);
+    const std::wstring text = fromEngineString(picked);
     model_->browseToSelectedStem();
     model_->refresh();
     if (notify) notifySelection();
-    if (inTranslation) text = browsedHeadword();
     if (!popup_ && owner_ && !text.empty()) owner_->onListRecordHistory(text);
-}
-
-std::wstring JListBox::browsedHeadword() const {
-    const LXList<LXDMIterator>& positions = model_->getResultPositions();
-    if (positions.begin() == positions.end() || (*positions.begin()).isAtEnd()) return std::wstring();
-    return fromEngineString((**positions.begin()).getHeadword());
 }
 
 int JListBox::onCreate(CREATESTRUCTW&) {

@@ -107,11 +107,9 @@ private:
     void notifySelection();
     void activateEntry();
     void activateEntry(const std::wstring& text, bool inTranslation);
-    // A click or Enter in a stem-search result: the list browses to the result's headword;
-    // the word picked (the headword browsed to when the pick lay in a translation, a word of
-    // the other language) goes into the owner's history.
+    // A click or Enter in a stem-search result: the list browses to the result's headword,
+    // which goes, whole, into the owner's history (a suggestion's word for a suggestion).
     void browseToPick(bool notify);
-    std::wstring browsedHeadword() const;
     void penUp(int x, int y);
     void showClipboardError(const wchar_t* text);
     void beginDragWatch();

@@ -82,6 +82,31 @@ bool keyHoldsHeadword(LXDMIterator position, const lxstring &word)
     return false;
 }
 
+// Back to the first term of the position's headword: a headword record may hold the terms
+// of other headwords filed under the same key ("dog barking", "Dog Star" and "dog" under
+// "dog"), and those before it are not the headword's.
+void toFirstTermOfHeadword(LXDMIterator &position)
+{
+    while (!position.isAtBeginning() && !position.isAtFirstTermOfHeadword()) {
+        LXDMIterator before(position);
+        --before;
+        if (before.isAtEnd() || !lx_sameText((*before).getHeadword(), (*position).getHeadword()) ||
+            (before.getPosition() == position.getPosition() && before.getTermOffset() == position.getTermOffset()))
+            break;
+        position = before;
+    }
+}
+
+// A headword without the markup of its Unicode face, as a word to look up.
+lxstring plainHeadword(const lxstring &headword)
+{
+    lxstring h(headword);
+    h.setEncoding(LXEncodingUtf8);
+    LXUtilities::replaceAll(h, "\\SU", "");
+    LXUtilities::replaceAll(h, "\\Su", "");
+    return h;
+}
+
 int32_t indexOf(const LXList<LXLCharInfo> &list, const LXListConstIterator<LXLCharInfo> &it)
 {
     if (it.isAtEnd())
@@ -425,17 +450,66 @@ void LXListBox::setCaption(int32_t index, const lxstring &text)
         const char *marker = index == CaptionNotFound ? "\\TM" : index == CaptionSuggestion ? "\\TE" : nullptr;
         if (!marker || old == m_captions[index] || m_searchType != StemSearch)
             return;
-        bool remade = false;
-        for (LXListIterator<lxstring> t = m_texts.begin(); !t.isAtEnd(); ++t) {
+        // The selection counts characters of its result's text: in a remade text it follows the
+        // characters it marked.
+        const CellIt selected = selectedCell();
+        const int32_t selectedResult = resultIndexOf(selected);
+        const bool selectedTarget = !selected.isAtEnd() && (selected->flags & LXLCellTarget);
+        lxstring marked(LXEncodingUtf8);
+        getSelectedString(marked);
+        bool remade = false, selectionRemade = false;
+        int32_t i = 0;
+        for (LXListIterator<lxstring> t = m_texts.begin(); !t.isAtEnd(); ++t, ++i) {
             lxstring word;
             if (!wordOfCaptionText(*t, marker, old, word))
                 continue;
             *t = lxstring(marker, LXEncodingUtf8) + withWord(m_captions[index], "<SEARCHSTRING>", word);
             remade = true;
+            selectionRemade = selectionRemade || i == selectedResult;
         }
-        if (remade)
-            fillScreenBuffer();
+        if (!remade)
+            return;
+        fillScreenBuffer();
+        if (selectionRemade)
+            reselect(selectedResult, marked, selectedTarget);
     });
+}
+
+int32_t LXListBox::resultIndexOf(CellIt cell)
+{
+    if (cell.isAtEnd())
+        return -1;
+    int32_t index = 0;
+    for (CellIt c = m_buffer.begin(); !sameNode(c, cell); ++c) {
+        if (c->codePoint == 0)
+            ++index;
+    }
+    return index;
+}
+
+// Selects the first run of cells of a result that spells the text, its first cell a click
+// target or not as given; without one (or with an empty text) nothing is selected.
+void LXListBox::reselect(int32_t result, const lxstring &text, bool target)
+{
+    const std::u32string wanted = LXUtilities::codePoints(text);
+    CellIt it = m_buffer.begin();
+    for (int32_t k = 0; k < result && !it.isAtEnd(); ++it) {
+        if (it->codePoint == 0)
+            ++k;
+    }
+    for (; !wanted.empty() && !it.isAtEnd() && it->codePoint != 0; ++it) {
+        if (((it->flags & LXLCellTarget) != 0) != target)
+            continue;
+        CellIt last = it;
+        size_t n = 0;
+        for (CellIt c = it; n < wanted.size() && !c.isAtEnd() && c->codePoint == wanted[n]; ++c, ++n)
+            last = c;
+        if (n == wanted.size()) {
+            setSelectionRange(it, last);
+            return;
+        }
+    }
+    clearSelection();
 }
 
 const lxstring &LXListBox::getCaption(int32_t index) const
@@ -562,8 +636,7 @@ void LXListBox::showStems(const LXStemResults &stems)
     // One headword: browse its entries from the first.
     m_searchType = Browse;
     LXDMIterator first = (*stems.begin()).second;
-    while (!first.isAtBeginning() && !first.isAtFirstTermOfHeadword())
-        --first;
+    toFirstTermOfHeadword(first);
     m_positions.clear();
     m_texts.clear();
     appendPosition(first);
@@ -1394,8 +1467,7 @@ void LXListBox::browseToSelectedStem()
             LXListIterator<LXDMIterator> p = positionOfCell(sel);
             if (!p.isAtEnd()) {
                 position = *p;
-                while (!position.isAtBeginning() && !position.isAtFirstTermOfHeadword())
-                    --position;
+                toFirstTermOfHeadword(position);
                 have = true;
             }
         }
@@ -1412,6 +1484,49 @@ void LXListBox::browseToSelectedStem()
         clearSelection();
         fillScreenBuffer();
         selectTopResult();
+        selectTopHeadword();
+    });
+}
+
+// The headword that begins the top result, selected whole when the result shows it as it
+// stands (the word under a click on it may be only its first word, or a quotation mark).
+void LXListBox::selectTopHeadword()
+{
+    if (m_positions.empty() || bufferEmpty() || !m_hasSelectedTerm || !isSelectedTerm(*m_positions.begin()) ||
+        (*m_positions.begin()).isAtEnd())
+        return;
+    const std::u32string headword = LXUtilities::codePoints(plainHeadword((**m_positions.begin()).getHeadword()));
+    CellIt first = m_buffer.begin(), last = first;
+    size_t n = 0;
+    for (CellIt c = first; n < headword.size() && !c.isAtEnd() && c->codePoint == headword[n]; ++c, ++n)
+        last = c;
+    if (headword.empty() || n != headword.size())
+        return;
+    redrawSelection(LXLColorBackground);
+    setSelectionRange(first, last);
+    redrawSelection(LXLColorSelection);
+}
+
+void LXListBox::getPickedString(lxstring &s)
+{
+    guarded([&] {
+        s = lxstring(LXEncodingUtf8);
+        const int32_t result = resultIndexOf(selectedCell());
+        if (result < 0)
+            return;
+        LXListIterator<LXDMIterator> p = m_positions.begin();
+        LXListIterator<lxstring> t = m_texts.begin();
+        for (int32_t k = 0; k < result && !p.isAtEnd() && !t.isAtEnd(); ++k, ++p, ++t) {
+        }
+        if (p.isAtEnd() || t.isAtEnd() || (*p).isAtEnd())
+            return;
+        lxstring word;
+        if (wordOfCaptionText(*t, "\\TM", m_captions[CaptionNotFound], word) ||
+            wordOfCaptionText(*t, "\\TE", m_captions[CaptionSuggestion], word)) {
+            getSelectedString(s);
+            return;
+        }
+        s = plainHeadword((**p).getHeadword());
     });
 }
 
@@ -1446,19 +1561,28 @@ void LXListBox::getSelectedLines(lxstring &s) const
     s.clear();
     bool any = false;
     int32_t y = 0;
-    uint32_t before = 0;
+    // The blanks that end the line so far: kept when the line was wrapped, dropped before a
+    // line break.
+    lxstring blanks(s.getEncoding());
     for (LXListConstIterator<LXLCharInfo> it = m_buffer.begin(); !it.isAtEnd(); ++it) {
         if (!(it->flags & LXLCellSelected) || it->codePoint == 0)
             continue;
-        if (any && it->y != y && !lx_isspace(before)) {
+        if (any && it->y != y && !(it->flags & LXLCellWrapped)) {
+            blanks.clear();
             s += static_cast<uint32_t>(13);
             s += static_cast<uint32_t>(10);
         }
-        s += it->codePoint;
+        if (lx_isspace(it->codePoint)) {
+            blanks += it->codePoint;
+        } else {
+            s += blanks;
+            blanks.clear();
+            s += it->codePoint;
+        }
         any = true;
         y = it->y;
-        before = it->codePoint;
     }
+    s += blanks;
 }
 
 lxstring LXListBox::getVisibleString() const

@@ -159,8 +159,13 @@ public:
 
     // Selection.
     void getSelectedString(lxstring &s) const;
-    // The same as text to copy: a line break (13, 10) where the selection goes on to a later
-    // line, unless the line before ends in a blank (a line wrapped at a blank).
+    // What a click on a stem-search result picks, the word to look up: the headword of the
+    // result's term (the whole of it, wherever the click fell), or the word of a not-found line
+    // or a suggestion; empty without a selection.
+    void getPickedString(lxstring &s);
+    // The same as text to copy: a line break (13, 10) where the selection goes on to a line
+    // that a block or a line end began, without the blanks that ended the line before; where
+    // the width wrapped the line, the text goes on as it stands.
     void getSelectedLines(lxstring &s) const;
     lxstring getVisibleString() const;
     lxstring getTopVisibleLine() const;
@@ -253,6 +258,10 @@ private:
     void clickAt(int32_t x, int32_t y);
     void clickCell(const LXLCharInfo &cell, int32_t dx, int32_t dy);
     LXListIterator<LXLCharInfo> selectedCell();
+    // The number of the result that holds a cell, counted from 0; -1 for the end.
+    int32_t resultIndexOf(LXListIterator<LXLCharInfo> cell);
+    void reselect(int32_t result, const lxstring &text, bool target);
+    void selectTopHeadword();
     LXListIterator<LXLCharInfo> resultStartOf(LXListIterator<LXLCharInfo> cell);
     LXListIterator<LXLCharInfo> resultEndOf(LXListIterator<LXLCharInfo> cell);
     int32_t indexInResult(LXListIterator<LXLCharInfo> cell);

@@ -112,11 +112,14 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
     CellIt prevCell;
     bool firstChar = true;
     int32_t charIndex = 0;
+    // The next cell begins a line the width wrapped without a break position.
+    bool wrapNext = false;
 
     auto newLine = [&]() {
         if (!at.isAtBeginning())
             y += m_lineHeight;
         hasBreak = false;
+        wrapNext = false;
         prev = 0;
     };
 
@@ -181,6 +184,9 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
         cell.style = style;
         cell.color = colour;
         cell.flags = flags;
+        if (wrapNext)
+            cell.flags |= LXLCellWrapped;
+        wrapNext = false;
         cell.definition = definition;
         if (selectCells && charIndex >= m_selStart && charIndex <= m_selEnd)
             cell.flags |= LXLCellSelected;
@@ -203,6 +209,7 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
             ++lines;
             if (hasBreak) {
                 const int32_t d = lineStart + hanging - breakX;
+                breakAt->flags |= LXLCellWrapped;
                 for (CellIt it = breakAt; !sameNode(it, at); ++it) {
                     it->x += d;
                     it->y += m_lineHeight;
@@ -211,6 +218,7 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
             } else {
                 // The overflowing cell stays, overhanging, at the end of its line.
                 x = lineStart + hanging;
+                wrapNext = true;
             }
             y += m_lineHeight;
             hasBreak = false;
@@ -369,6 +377,7 @@ bool LXListBox::addFormattedStringToScreenBuffer(CellIt &at, const lxstring &tex
             y += m_lineHeight;
             x = lineStart;
             hasBreak = false;
+            wrapNext = false;
             prev = 0;
             continue;
         }

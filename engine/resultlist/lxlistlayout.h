@@ -47,7 +47,8 @@ enum {
     LXLCellSelected = 0x1,
     LXLCellFirst = 0x2,          // first cell of a result
     LXLCellTarget = 0x4,         // click target (a marked word)
-    LXLCellBoxed = 0x8
+    LXLCellBoxed = 0x8,
+    LXLCellWrapped = 0x10        // begins a line that the width wrapped (the text goes on from the line before)
 };
 
 // The character after "\F" in display markup numbers the definition that the following

@@ -497,7 +497,15 @@ void LXMarkupExpander::displayText(const LXDMIterator &iterator, lxstring &text,
         --previous;
         first = previous.isAtEnd() || !lx_sameText((*previous).getHeadword(), (*iterator).getHeadword());
     }
-    expand(*iterator, first, iterator.isAtLastTermOfHeadword(), flags, text);
+    // Likewise a term followed by another headword's ends its headword's block, and the line
+    // end after it parts it from the next block wherever it stands in the list.
+    bool last = iterator.isAtLastTermOfHeadword();
+    if (!last) {
+        LXDMIterator next(iterator);
+        ++next;
+        last = next.isAtEnd() || !lx_sameText((*next).getHeadword(), (*iterator).getHeadword());
+    }
+    expand(*iterator, first, last, flags, text);
 }
 
 void LXMarkupExpander::expandTerm(const LXTerm &term, bool first, bool last, uint32_t flags, lxstring &text) const

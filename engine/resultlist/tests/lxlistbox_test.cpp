@@ -285,6 +285,50 @@ TEST_F(ListBoxOnModule, NewCaptionsRemakeTheNotFoundLines)
     EXPECT_EQ(r->lines(), found);
 }
 
+// The selected word of a not-found line or a suggestion follows its line into the new
+// caption, where its characters stand elsewhere; a caption without the word drops it.
+TEST_F(ListBoxOnModule, TheSelectionFollowsItsWordIntoANewCaption)
+{
+    auto selected = [&] {
+        lxstring s;
+        r->getSelectedString(s);
+        return testUtf8(s);
+    };
+    r->setSearchType(LXListBox::StemSearch);
+    r->find(u8("catx"), LXEnglish);
+    r->selectTopResult();
+    ASSERT_EQ(selected(), "catx");
+    r->setCaption(2, u8("Aucune entrée exacte pour <SEARCHSTRING>."));
+    EXPECT_EQ(r->lines()[0], "4:Aucune entrée exacte pour catx.");
+    EXPECT_EQ(selected(), "catx");
+    lxstring lines;
+    r->getSelectedLines(lines);
+    EXPECT_EQ(testUtf8(lines), "catx");
+
+    // A suggestion clicked, then its caption changed.
+    const std::vector<std::string> shown = r->lines();
+    ASSERT_GE(shown.size(), 2u);
+    const std::string prefix = "20:Did you mean ";
+    const std::string word = shown[1].substr(prefix.size(), shown[1].size() - prefix.size() - 1);
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(locate("Did you mean " + word, x, y, 14)) << word;
+    r->onPenDown(x, y);
+    r->onPenUp(x, y);
+    ASSERT_EQ(selected(), word);
+    r->setCaption(3, u8("Vouliez-vous dire <SEARCHSTRING> ?"));
+    EXPECT_EQ(selected(), word);
+    // The not-found line's new caption leaves the suggestion's selection as it is.
+    r->setCaption(2, u8("No entry for <SEARCHSTRING>"));
+    EXPECT_EQ(selected(), word);
+
+    // A caption without the word: nothing of it stays selected.
+    r->selectTopResult();
+    ASSERT_EQ(selected(), "catx");
+    r->setCaption(2, u8("Nothing found"));
+    EXPECT_EQ(selected(), "");
+    EXPECT_FALSE(r->hasSelectedTerm());
+}
+
 TEST_F(ListBoxOnModule, StemSearchForAHeadwordSwitchesToBrowse)
 {
     r->setSearchType(LXListBox::StemSearch);
@@ -1062,6 +1106,125 @@ TEST(ListBoxSelection, WordsAndCopiedTextStopAtLineBreaks)
     r.onPenUp(x2, y2);
     EXPECT_EQ(selected(false), "betagamma delta epsilon");
     EXPECT_EQ(selected(true), "beta\r\ngamma delta epsilon");
+    std::remove(path.c_str());
+}
+
+// A copy breaks its lines where the list begins a line of its own, also after a blank, and
+// nowhere the width alone wrapped a line, inside a word too: one break where the screen shows
+// a block's or sense's new line.
+TEST(ListBoxSelection, CopiedLinesBreakWhereABlockBeginsAndGoOnWhereTheWidthWrapped)
+{
+    const struct Case {
+        const char *definition;
+        int32_t width;
+        std::vector<std::string> lines;
+        const char *last;      // the last word, dragged to its last character
+        const char *copied;
+    } cases[] = {
+        {"beta \\TPgamma", 300, {"4:alpha beta ", "20:gamma"}, "gamma", "alpha beta\r\ngamma"},
+        {"beta\\TPgamma", 300, {"4:alpha beta", "20:gamma"}, "gamma", "alpha beta\r\ngamma"},
+        {"beta gamma delta", 4 + 6 * 14, {"4:alpha beta ", "20:gamma delta"}, "delta", "alpha beta gamma delta"},
+        // A word longer than the line runs on overhanging and goes on below.
+        {"bcdefghijklmnop", 4 + 6 * 10, {"4:alpha ", "20:bcdefghi", "20:jklmnop"}, "jklmnop",
+         "alpha bcdefghijklmnop"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.definition);
+        const std::string path = testRunFolder() + "listbox-copied-lines-" + std::to_string(n++) + ".lxd";
+        std::unique_ptr<LXDataManager> dm;
+        TestRenderer r(nullptr, LXLRectangle(0, 0, c.width, 100));
+        dm = browsedAlpha(r, c.definition, path);
+        ASSERT_TRUE(dm);
+        EXPECT_EQ(r.lines(), c.lines);
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_TRUE(r.locate("alpha", x1, y1));
+        ASSERT_TRUE(r.locate(c.last, x2, y2, static_cast<int>(std::string(c.last).size()) - 1));
+        r.onPenDown(x1, y1);
+        r.onPenMove(x2, y2);
+        r.onPenUp(x2, y2);
+        lxstring s;
+        r.getSelectedLines(s);
+        EXPECT_EQ(testUtf8(s), c.copied);
+        std::remove(path.c_str());
+    }
+}
+
+// Terms of several headwords filed under one key ("dog"): a click on a word of one of them
+// picks that whole headword, and browsing to it starts at its own first term, not at the
+// first term filed under the key, with the headword selected whole.
+TEST(ListBoxSelection, BrowsingToAPickedHeadwordShowsThatHeadwordSelectedWhole)
+{
+    const std::string path = testRunFolder() + "listbox-one-key.lxd";
+    std::unique_ptr<LXDataManager> dm = managerOnTerms(
+        {makeTerm(LXEnglish, "\"Dog missing\"", {"chien perdu"}), makeTerm(LXEnglish, "dog", {"chien"}),
+         makeTerm(LXEnglish, "dog barking", {"aboiement"}), makeTerm(LXEnglish, "dog food bags", {"sacs"})},
+        path);
+    ASSERT_TRUE(dm);
+    TestRenderer r(dm.get(), LXLRectangle(0, 0, 300, 200));
+    r.setLanguages(LXEnglish, LXFrench, 10, false);
+    const struct {
+        const char *shown;
+        int cell;
+        const char *headword;
+    } cases[] = {
+        {"dog food bags", 5, "dog food bags"},
+        {"dog barking", 5, "dog barking"},
+        {"sacs", 1, "dog food bags"},          // a word of the translation
+        {"\"Dog missing\"", 1, "\"Dog missing\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.headword);
+        r.setSearchType(LXListBox::Browse);
+        r.find(u8(""), LXEnglish);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(r.locate(c.shown, x, y, c.cell)) << r.text();
+        r.onPenDown(x, y);
+        r.onPenUp(x, y);
+        lxstring picked;
+        r.getPickedString(picked);
+        EXPECT_EQ(testUtf8(picked), c.headword);
+        r.browseToSelectedStem();
+        const std::string headword = c.headword;
+        EXPECT_EQ(r.lines()[0].substr(0, 2 + headword.size()), "4:" + headword) << r.text();
+        lxstring selected;
+        r.getSelectedString(selected);
+        EXPECT_EQ(testUtf8(selected), headword);
+    }
+    std::remove(path.c_str());
+}
+
+// Advanced results are parted as browsing parts headword blocks: one blank line after the last
+// term of each headword, wherever the headword is filed, none between the terms of one headword.
+TEST(ListBoxRegex, EveryHeadwordsLastTermIsFollowedByOneBlankLine)
+{
+    const std::string path = testRunFolder() + "listbox-regex-blocks.lxd";
+    std::unique_ptr<LXDataManager> dm = managerOnTerms(
+        {makeTerm(LXEnglish, "dog", {"chien"}, "n", 2), makeTerm(LXEnglish, "dog", {"suivre"}, "v", 6),
+         makeTerm(LXEnglish, "dog barking", {"aboiement"}), makeTerm(LXEnglish, "dog food", {"croquettes"})},
+        path);
+    ASSERT_TRUE(dm);
+    TestRenderer r(dm.get(), LXLRectangle(0, 0, 300, 400));
+    r.setLanguages(LXEnglish, LXFrench, 10, false);
+    r.setCaption(4, u8("Search finished"));
+    r.setSearchType(LXListBox::RegexSearch);
+    r.find(u8("dog*"), LXEnglish);
+    while (r.continueRegexSearch()) {
+    }
+    // The list's rows, a blank row empty.
+    std::vector<std::string> rows;
+    for (const LXLCharInfo &c : r.cells()) {
+        if (c.codePoint == 0)
+            continue;
+        const size_t row = static_cast<size_t>(c.y / 10);
+        if (rows.size() <= row)
+            rows.resize(row + 1);
+        if (rows[row].empty())
+            rows[row] = std::to_string(c.x) + ":";
+        rows[row] += testUtf8(c.codePoint);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"4:dog N chien", "20:V suivre", "", "4:dog barking aboiement", "",
+                                              "4:dog food croquettes", "", "20:Search finished"}));
     std::remove(path.c_str());
 }
 
