@@ -18,6 +18,7 @@ constexpr int32_t kLargestSide = 16384;
 constexpr int64_t kLargestRunLengthArea = int64_t{1} << 24;
 constexpr int kDeepestList = 4;
 constexpr size_t kIndexEntry = 16;  // id, flags, offset, size
+constexpr size_t kMainHeaderStreams = 24;  // the main header's stream count
 
 uint32_t readU32(const uint8_t *p)
 {
@@ -28,6 +29,23 @@ uint32_t readU32(const uint8_t *p)
 uint16_t readU16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool isFourcc(const uint8_t *p, const char *fourcc) { return std::memcmp(p, fourcc, 4) == 0; }
+
+int32_t hexDigit(uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The stream a chunk or index id names in its first two characters, a hexadecimal number as
+// the video library reads it; -1 when they are not two such digits.
+int32_t streamOf(const uint8_t *id)
+{
+    const int32_t high = hexDigit(id[0]), low = hexDigit(id[1]);
+    return high < 0 || low < 0 ? -1 : high << 4 | low;
+}
 
 // One chunk inside [offset, end): its id, where its data starts and how long it is.
 struct Chunk {
@@ -97,11 +115,13 @@ AviClip::AviClip(const uint8_t *bytes, size_t size) : bytes_(bytes), size_(size)
             refusal_ = kAviTruncated;
             return;
         }
-        if (isList(bytes_, chunk, "movi")) {
+        // The library plays from the first movie list and the first index after it.
+        if (isList(bytes_, chunk, "movi") && !haveMovie_) {
+            haveMovie_ = true;
             movieList_ = chunk.data;
             readMovie(chunk.data + 4, chunk.data + chunk.size);
         }
-        if (isFourcc(chunk.id, "idx1")) {
+        if (isFourcc(chunk.id, "idx1") && haveMovie_ && !haveIndex_) {
             haveIndex_ = true;
             index_ = {chunk.data, chunk.size};
         }
@@ -113,10 +133,13 @@ AviClip::AviClip(const uint8_t *bytes, size_t size) : bytes_(bytes), size_(size)
 bool AviClip::readHeaderList(size_t offset, size_t end)
 {
     int32_t stream = 0;
+    int64_t declared = INT32_MAX;  // the main header's stream count
     while (offset < end) {
         Chunk chunk;
         if (!readChunk(bytes_, offset, end, &chunk))
             return false;
+        if (isFourcc(chunk.id, "avih") && chunk.size >= kMainHeaderStreams + 4)
+            declared = readU32(bytes_ + chunk.data + kMainHeaderStreams);
         if (isList(bytes_, chunk, "strl")) {
             if (videoStream_ < 0) {
                 if (!readStreamList(chunk.data + 4, chunk.data + chunk.size))
@@ -128,6 +151,7 @@ bool AviClip::readHeaderList(size_t offset, size_t end)
         }
         offset = chunk.next;
     }
+    streamCount_ = static_cast<int32_t>(std::min<int64_t>(stream, declared));
     return true;
 }
 
@@ -166,8 +190,8 @@ bool AviClip::readStreamList(size_t offset, size_t end)
     return true;
 }
 
-// Collects the video stream's frame chunks ("NNdb" or "NNdc"), also inside "rec " lists. A cut
-// chunk ends the list: the frames before it still count.
+// Collects the video stream's chunks (its number, then any two letters: "NNdb", "NNdc", ...),
+// also inside "rec " lists. A cut chunk ends the list: the chunks before it still count.
 void AviClip::readMovie(size_t offset, size_t end)
 {
     struct Level {
@@ -187,51 +211,58 @@ void AviClip::readMovie(size_t offset, size_t end)
                 levels.push_back({chunk.data + 4, chunk.data + chunk.size});
             continue;
         }
-        if (isFrameId(chunk.id))
-            frames_.push_back({chunk.data, chunk.size});
+        if (isStreamChunk(chunk.id))
+            chunks_.push_back({chunk.data, chunk.size});
     }
 }
 
-// The stream number in two decimal digits, then "db" (plain frames) or "dc" (compressed).
-bool AviClip::isFrameId(const uint8_t *id) const
+bool AviClip::isStreamChunk(const uint8_t *id) const
 {
-    if (videoStream_ < 0)
-        return false;
-    const char plain[5] = {static_cast<char>('0' + videoStream_ / 10 % 10), static_cast<char>('0' + videoStream_ % 10),
-                           'd', 'b', 0};
-    const char packed[5] = {plain[0], plain[1], 'd', 'c', 0};
-    return isFourcc(id, plain) || isFourcc(id, packed);
+    return videoStream_ >= 0 && streamOf(id) == videoStream_;
 }
 
-bool AviClip::isFrameAt(size_t header, uint32_t size) const
+bool AviClip::isChunkAt(size_t header, uint32_t size) const
 {
     if (header > size_ - kChunkHeader)
         return false;
     const size_t data = header + kChunkHeader;
-    auto found = std::lower_bound(frames_.begin(), frames_.end(), data,
-                                  [](const Span &frame, size_t at) { return frame.offset < at; });
-    return found != frames_.end() && found->offset == data && found->size == size;
+    auto found = std::lower_bound(chunks_.begin(), chunks_.end(), data,
+                                  [](const Span &chunk, size_t at) { return chunk.offset < at; });
+    return found != chunks_.end() && found->offset == data && found->size == size;
 }
 
-// Every index entry of the video stream names a frame chunk of the movie list, and all of
-// it: its offset counts from the movie list's "movi" (or, as some writers have it, from the
-// start of the file), its size is the chunk's. Entries of other streams are not read.
-AviRefusal AviClip::checkIndex() const
+// Every index entry of the video stream is a frame of the entry's size, whatever its code: it
+// must name a chunk of the stream in the movie list, and all of it. Offsets count from the
+// start of the file while they lie past the list's "movi", as some writers have them; from the
+// first one before it on, they count from that "movi". Entries of the clip's other streams are
+// not read and "rec " entries are passed over; an entry of a stream the clip does not have (the
+// library would stop the whole program on it) refuses the clip.
+AviRefusal AviClip::readIndex()
 {
     // The index of files past 1 GiB ("indx" and its "ixNN" chunks), which the library may
     // read instead, is not checked: animation clips never have one.
     if (haveLargeIndex_)
         return kAviBadIndex;
-    if (!haveIndex_)
+    if (!haveIndex_) {
+        frames_ = chunks_;
         return kAviReadable;
+    }
+    bool fromFileStart = true;
     for (size_t at = index_.offset; index_.offset + index_.size - at >= kIndexEntry; at += kIndexEntry) {
         const uint8_t *entry = bytes_ + at;
-        if (!isFrameId(entry))
+        if (isFourcc(entry, "rec "))
             continue;
-        const uint32_t offset = readU32(entry + 8), size = readU32(entry + 12);
-        const bool relative = offset <= size_ - movieList_ && isFrameAt(movieList_ + offset, size);
-        if (!relative && !isFrameAt(offset, size))
+        const int32_t stream = streamOf(entry);
+        if (stream < 0 || stream >= streamCount_)
             return kAviBadIndex;
+        const uint32_t offset = readU32(entry + 8), size = readU32(entry + 12);
+        fromFileStart = fromFileStart && offset >= movieList_;
+        if (stream != videoStream_)
+            continue;
+        const size_t base = fromFileStart ? 0 : movieList_;
+        if (offset > size_ - base || !isChunkAt(base + offset, size))
+            return kAviBadIndex;
+        frames_.push_back({base + offset + kChunkHeader, size});
     }
     return kAviReadable;
 }
@@ -253,7 +284,7 @@ AviRefusal AviClip::checkPalette() const
     return kAviReadable;
 }
 
-AviRefusal AviClip::checkStream() const
+AviRefusal AviClip::checkStream()
 {
     if (videoStream_ < 0 || !haveFormat_)
         return kAviNoVideoStream;
@@ -276,10 +307,12 @@ AviRefusal AviClip::checkStream() const
     // with each frame: a header size past the format would place them anywhere.
     if (headerSize_ < kBitmapHeaderFull || headerSize_ > formatSize_)
         return kAviBadHeader;
+    if (chunks_.empty())
+        return kAviNoFrames;
+    if (AviRefusal index = readIndex(); index != kAviReadable)
+        return index;
     if (frames_.empty())
         return kAviNoFrames;
-    if (AviRefusal index = checkIndex(); index != kAviReadable)
-        return index;
     if (runLength) {
         std::vector<uint8_t> picture(static_cast<size_t>(info_.width) * info_.height);
         for (const Span &frame : frames_)

@@ -4,8 +4,11 @@
 // height, are refused: the system's video library draws nothing of them.) The animation skinner
 // checks a clip with it before the system's video library opens it, so a corrupt or unplayable
 // clip is refused with a reason; its frames are also read here for the tests. Every length
-// read from the file is checked against the bytes that are there, and so is every entry of
-// the index ("idx1") through which the video library finds the frames it plays.
+// read from the file is checked against the bytes that are there. The frames are found as the
+// video library finds them: through the first index ("idx1") after the first movie list, where
+// every entry of the video stream is a frame of the entry's size, whatever its two-letter code
+// (without an index, every chunk of the stream in that movie list); each must name a chunk of
+// the stream there, and an entry of a stream the clip does not have is refused.
 #ifndef WORDMERE_SKIN_CONTROLS_AVI_CLIP_H
 #define WORDMERE_SKIN_CONTROLS_AVI_CLIP_H
 
@@ -27,8 +30,9 @@ enum AviRefusal : int32_t {
     kAviBadRunLength = 10,   // a run-length frame that runs past its bytes or past the picture
     kAviTopDown = 11,        // rows stored top-down (a negative height)
     kAviBadHeader = 12,      // a bitmap header size under 40 bytes or past its format chunk
-    kAviBadIndex = 13,       // an index entry of the video stream that names no whole frame chunk,
-                             // or an index of large files ("indx"), which is not checked
+    kAviBadIndex = 13,       // an index entry of the video stream that names no whole chunk of it,
+                             // an entry of a stream the clip does not have, or an index of large
+                             // files ("indx"), which is not checked
 };
 
 // What the clip's stream header and format say.
@@ -73,13 +77,16 @@ private:
     bool readHeaderList(size_t offset, size_t end);
     bool readStreamList(size_t offset, size_t end);
     void readMovie(size_t offset, size_t end);
-    AviRefusal checkStream() const;
+    AviRefusal checkStream();
     AviRefusal checkPalette() const;
-    AviRefusal checkIndex() const;
-    // Whether the four bytes are the id of a frame chunk of the video stream.
-    bool isFrameId(const uint8_t *id) const;
-    // Whether a frame chunk of the movie list starts at header with exactly size bytes.
-    bool isFrameAt(size_t header, uint32_t size) const;
+    // Takes the frames from the index; kAviBadIndex for an entry that names no chunk of the
+    // video stream, or whose stream the clip does not have.
+    AviRefusal readIndex();
+    // Whether the four bytes are the id of a chunk of the video stream.
+    bool isStreamChunk(const uint8_t *id) const;
+    // Whether a chunk of the video stream in the movie list starts at header with exactly
+    // size bytes.
+    bool isChunkAt(size_t header, uint32_t size) const;
     size_t rowBytes() const;
     // Draws a run-length frame's palette indexes over picture (width x height, rows from the
     // bottom); false when its codes run past its bytes or past the picture.
@@ -97,9 +104,12 @@ private:
     uint32_t headerSize_ = 0;   // the bitmap header's own size (biSize)
     uint32_t colorsUsed_ = 0;   // biClrUsed
     int32_t videoStream_ = -1;
+    int32_t streamCount_ = 0;    // stream lists of the header, no more than its own count says
     AviStreamInfo info_;
-    std::vector<Span> frames_;   // in the order of the file, so by offset
-    size_t movieList_ = 0;       // the movie list's "movi", where index offsets count from
+    std::vector<Span> chunks_;   // the video stream's chunks in the movie list, by offset
+    std::vector<Span> frames_;   // the frames the library plays, in their order
+    bool haveMovie_ = false;
+    size_t movieList_ = 0;       // the first movie list's "movi", where index offsets count from
     bool haveIndex_ = false;
     bool haveLargeIndex_ = false;  // the video stream's list has an "indx" chunk
     Span index_{0, 0};

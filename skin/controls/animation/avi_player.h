@@ -32,11 +32,16 @@ public:
     int32_t width() const { return isOpen() ? static_cast<int32_t>(info_.dwWidth) : 0; }
     int32_t height() const { return isOpen() ? static_cast<int32_t>(info_.dwHeight) : 0; }
 
-    // Draws a frame at 0,0 in the clip's size; false for a frame the clip does not give.
+    // Draws a frame at 0,0 in the clip's size; false for a frame the clip does not give, and
+    // for an uncompressed frame of fewer bytes than its rows need (nothing is drawn of it).
     bool drawFrame(HDC dc, int32_t index);
 
 private:
     bool bind();
+    // Whether the frame at position holds the rows the header gives: the stream's own frames
+    // are handed out as the library read them, so those bytes must cover stride x height.
+    // (Compressed frames come decoded into a picture the library made whole.)
+    bool frameBytesCover(LONG position, const BITMAPINFOHEADER &header) const;
 
     HMODULE avifil_ = nullptr;
     HMODULE msvfw_ = nullptr;
@@ -45,6 +50,7 @@ private:
     PAVISTREAM stream_ = nullptr;
     AVIFILEINFOW info_{};
     HDRAWDIB drawDib_ = nullptr;
+    bool plainFrames_ = false;  // the stream's format is uncompressed (BI_RGB)
 
     decltype(&::AVIFileInit) fileInit_ = nullptr;
     decltype(&::AVIFileExit) fileExit_ = nullptr;
@@ -55,6 +61,8 @@ private:
     decltype(&::AVIStreamRelease) streamRelease_ = nullptr;
     decltype(&::AVIStreamStart) streamStart_ = nullptr;
     decltype(&::AVIStreamLength) streamLength_ = nullptr;
+    decltype(&::AVIStreamRead) streamRead_ = nullptr;
+    decltype(&::AVIStreamReadFormat) readFormat_ = nullptr;
     decltype(&::AVIStreamGetFrameOpen) frameOpen_ = nullptr;
     decltype(&::AVIStreamGetFrame) getFrame_ = nullptr;
     decltype(&::AVIStreamGetFrameClose) frameClose_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "avi_clip.h"
 
+#include <vector>
+
 namespace {
 
 template <typename F>
@@ -42,6 +44,8 @@ bool AviPlayer::bind()
            findEntry(avifil_, "AVIFileGetStream", &getStream_) && findEntry(avifil_, "AVIFileRelease", &fileRelease_) &&
            findEntry(avifil_, "AVIStreamRelease", &streamRelease_) &&
            findEntry(avifil_, "AVIStreamStart", &streamStart_) && findEntry(avifil_, "AVIStreamLength", &streamLength_) &&
+           findEntry(avifil_, "AVIStreamRead", &streamRead_) &&
+           findEntry(avifil_, "AVIStreamReadFormat", &readFormat_) &&
            findEntry(avifil_, "AVIStreamGetFrameOpen", &frameOpen_) &&
            findEntry(avifil_, "AVIStreamGetFrame", &getFrame_) &&
            findEntry(avifil_, "AVIStreamGetFrameClose", &frameClose_) &&
@@ -61,6 +65,17 @@ bool AviPlayer::open(const wchar_t *path)
     bool ok = fileInfo_(file_, &info_, sizeof(info_)) == 0 &&
               getStream_(file_, &stream_, kVideoStream, 0) == 0 && stream_ != nullptr &&
               aviFramesPerSecond(info_.dwRate, info_.dwScale) != 0 && info_.dwWidth > 0 && info_.dwHeight > 0;
+    if (ok) {
+        // The stream's own format: whether its frames reach us as they were read.
+        LONG formatSize = 0;
+        ok = readFormat_(stream_, streamStart_(stream_), nullptr, &formatSize) == 0 &&
+             formatSize >= static_cast<LONG>(sizeof(BITMAPINFOHEADER));
+        if (ok) {
+            std::vector<BYTE> format(static_cast<size_t>(formatSize));
+            ok = readFormat_(stream_, streamStart_(stream_), format.data(), &formatSize) == 0;
+            plainFrames_ = ok && reinterpret_cast<const BITMAPINFOHEADER *>(format.data())->biCompression == BI_RGB;
+        }
+    }
     if (!ok)
         close();
     return ok;
@@ -81,6 +96,7 @@ void AviPlayer::close()
         file_ = nullptr;
     }
     info_ = AVIFILEINFOW{};
+    plainFrames_ = false;
 }
 
 int32_t AviPlayer::frameCount() const
@@ -101,8 +117,9 @@ bool AviPlayer::drawFrame(HDC dc, int32_t index)
     if (!frames)
         return false;
     bool drawn = false;
-    auto *header = static_cast<BITMAPINFOHEADER *>(getFrame_(frames, streamStart_(stream_) + index));
-    if (header) {
+    const LONG position = streamStart_(stream_) + index;
+    auto *header = static_cast<BITMAPINFOHEADER *>(getFrame_(frames, position));
+    if (header && frameBytesCover(position, *header)) {
         if (!drawDib_)
             drawDib_ = drawDibOpen_();
         // The library's own decoded frame: its palette follows the header, never more than the
@@ -116,4 +133,19 @@ bool AviPlayer::drawFrame(HDC dc, int32_t index)
     }
     frameClose_(frames);
     return drawn;
+}
+
+bool AviPlayer::frameBytesCover(LONG position, const BITMAPINFOHEADER &header) const
+{
+    if (!plainFrames_)
+        return true;
+    if (header.biWidth <= 0 || header.biBitCount == 0)
+        return false;
+    // The frame's size as the library reads it (no buffer: only the size is asked).
+    LONG bytes = 0;
+    if (streamRead_(stream_, position, 1, nullptr, 0, &bytes, nullptr) != 0 || bytes <= 0)
+        return false;
+    const uint64_t stride = (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const uint64_t rows = header.biHeight < 0 ? 0 - static_cast<int64_t>(header.biHeight) : header.biHeight;
+    return static_cast<uint64_t>(bytes) >= stride * rows;
 }

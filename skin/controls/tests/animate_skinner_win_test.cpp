@@ -31,8 +31,12 @@ namespace {
 constexpr int kClipWidth = 5, kClipHeight = 3;
 const wchar_t *const kGoodClip = MAKEINTRESOURCEW(1);
 const wchar_t *const kBrokenClip = MAKEINTRESOURCEW(2);
-// A 24-bit clip whose bitmap header claims 1 GiB, and one whose index gives each frame 4 bytes.
-const wchar_t *const kHostileClips[] = {MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(6)};
+// A 24-bit clip whose bitmap header claims 1 GiB, and one whose index gives each frame 4 bytes;
+// 1024 x 1024 clips whose index the video library reads otherwise than a careless reader: a
+// 4-byte frame coded "00wb", a first index of 4-byte frames before an honest second one, and
+// an entry of a stream the clip does not have (the library stops the program on it).
+const wchar_t *const kHostileClips[] = {MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(7),
+                                        MAKEINTRESOURCEW(8), MAKEINTRESOURCEW(9)};
 
 COLORREF clipPixel(int frame, int x, int y) { return RGB(50 * x + 10, 80 * y + 20, 100 * frame + 30); }
 
@@ -56,6 +60,19 @@ protected:
     }
     LRESULT send(UINT message, WPARAM wp = 0, LPARAM lp = 0) { return SendMessageW(animation_, message, wp, lp); }
     bool waitForEnd() { return pumpUntil([&] { return !skinner_->playing(); }, 20000); }
+    // Every pixel of the control's client area, row by row.
+    std::vector<COLORREF> controlPixels() const
+    {
+        RECT client;
+        GetClientRect(animation_, &client);
+        std::vector<COLORREF> pixels;
+        HDC dc = GetDC(animation_);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(animation_, dc);
+        return pixels;
+    }
 
     HWND animation_ = nullptr;
     AnimateSkinner *skinner_ = nullptr;
@@ -110,18 +127,30 @@ TEST_F(AnimateControl, ResourceClipPlaysOnceToItsLastFrameAndStopsWhenAsked)
 }
 
 // Clips whose frames the video library would draw from far past their bytes: refused when
-// opened, so nothing plays or is painted from them, and no temporary file stays behind.
+// opened, so nothing plays or is painted from them (the control keeps its size and every
+// pixel it showed), and no temporary file stays behind.
 TEST_F(AnimateControl, ClipsThatLeadThePlayerPastTheirFramesAreRefused)
 {
     const std::set<std::wstring> before = temporaryClipFiles();
+    RECT size;
+    GetClientRect(animation_, &size);
+    ASSERT_GT(size.right, 0);
+    ASSERT_GT(size.bottom, 0);
+    const std::vector<COLORREF> shown = controlPixels();
     for (const wchar_t *clip : kHostileClips) {
         SCOPED_TRACE(reinterpret_cast<ULONG_PTR>(clip));
         EXPECT_EQ(send(ACM_OPENW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)), reinterpret_cast<LPARAM>(clip)), 0);
         EXPECT_EQ(send(ACM_PLAY, 1, MAKELONG(0, 2)), 0) << "nothing to play";
+        pumpFor(300);
         InvalidateRect(animation_, nullptr, TRUE);
         UpdateWindow(animation_);
         EXPECT_FALSE(skinner_->playing());
+        RECT now;
+        GetClientRect(animation_, &now);
+        EXPECT_TRUE(EqualRect(&now, &size)) << "the control took the clip's size";
+        EXPECT_EQ(controlPixels(), shown) << "a frame was drawn";
     }
+    saveShot(dialog_, "animate-hostile-clips.bmp");
     EXPECT_EQ(temporaryClipFiles(), before) << "a temporary clip file is left behind";
 }
 

@@ -35,6 +35,11 @@ void putU32(std::vector<uint8_t> &bytes, size_t at, uint32_t value)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+uint32_t readU32At(const std::vector<uint8_t> &bytes, size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
 AviRefusal refusalOf(const std::vector<uint8_t> &bytes) { return AviClip(bytes.data(), bytes.size()).refusal(); }
 
 TEST(AviClip, ReadsTheThreeFrameClipPixelForPixel)
@@ -235,12 +240,18 @@ TEST(AviClip, RefusesHeaderSizesAndIndexEntriesThatLeadPastTheFrames)
          [](auto &b, size_t, size_t index) { putU32(b, index + 32 + 8, 0xFFFFFFF0u); }, kAviBadIndex},
         {"an index entry of the run-length clip cut short", "rle8.avi",
          [](auto &b, size_t, size_t index) { putU32(b, index + 12, 2); }, kAviBadIndex},
-        {"an index entry of another stream pointing anywhere", "three_frames.avi",
+        {"an index entry of a stream the clip does not have", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { std::memcpy(b.data() + index + 32, "01wb", 4); }, kAviBadIndex},
+        {"an index entry of no stream", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { std::memcpy(b.data() + index + 16, "0x00", 4); }, kAviBadIndex},
+        {"an index entry of a record list, passed over", "three_frames.avi",
          [](auto &b, size_t, size_t index) {
-             std::memcpy(b.data() + index, "01wb", 4);
-             putU32(b, index + 8, 0xFFFFFFF0u);
+             std::memcpy(b.data() + index + 16, "rec ", 4);
+             putU32(b, index + 16 + 8, 0xFFFFFFF0u);
          },
          kAviReadable},
+        {"an entry of the video stream coded otherwise, naming its frame", "three_frames.avi",
+         [](auto &b, size_t, size_t index) { std::memcpy(b.data() + index + 16, "00xx", 4); }, kAviReadable},
         {"no index", "three_frames.avi", [](auto &b, size_t, size_t index) { std::memcpy(b.data() + index - 8, "JUNK", 4); },
          kAviReadable},
         {"index offsets from the start of the file", "three_frames.avi",
@@ -273,6 +284,67 @@ TEST(AviClip, RefusesHeaderSizesAndIndexEntriesThatLeadPastTheFrames)
     // The same faults as whole clips of their own, the fuzzer's seeds.
     EXPECT_EQ(refusalOf(readClip("header_1gib.avi")), kAviBadHeader);
     EXPECT_EQ(refusalOf(readClip("short_index.avi")), kAviBadIndex);
+}
+
+// The clip with a second stream (audio, no frames) in its header, and the main header's count
+// of streams raised to 2.
+std::vector<uint8_t> withSecondStream(std::vector<uint8_t> bytes)
+{
+    const size_t hdrl = find(bytes, "hdrl");
+    const size_t end = hdrl + readU32At(bytes, hdrl - 4);
+    std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 4 + 8 + 56, 0, 0, 0, 's', 't', 'r', 'l', 's', 't', 'r', 'h', 56, 0, 0, 0};
+    list.resize(list.size() + 56);
+    std::memcpy(list.data() + 20, "auds", 4);
+    putU32(list, 20 + 24, 1);  // a rate
+    bytes.insert(bytes.begin() + end, list.begin(), list.end());
+    putU32(bytes, 4, static_cast<uint32_t>(readU32At(bytes, 4) + list.size()));
+    putU32(bytes, hdrl - 4, static_cast<uint32_t>(readU32At(bytes, hdrl - 4) + list.size()));
+    putU32(bytes, find(bytes, "avih") + 8 + 24, 2);
+    return bytes;
+}
+
+// The frames are those the video library plays: every index entry of the video stream, in the
+// first index after the first movie list. Clips that lead the library to a frame shorter than
+// its rows, or to a stream the clip does not have, are refused; the index entries of a stream
+// the clip has but does not play from are left alone.
+TEST(AviClip, TakesItsFramesFromTheIndexTheVideoLibraryReads)
+{
+    struct Case {
+        const char *clip;
+        AviRefusal refusal;
+    } cases[] = {
+        {"other_code.avi", kAviShortFrame},          // a 4-byte "00wb" entry is a frame too
+        {"two_indexes.avi", kAviBadIndex},           // the first index gives the frame 4 bytes
+        {"stream_past_count.avi", kAviBadIndex},     // an entry of stream 1 of 1
+    };
+    for (const Case &c : cases) {
+        std::vector<uint8_t> bytes = readClip(c.clip);
+        ASSERT_FALSE(bytes.empty()) << c.clip;
+        EXPECT_EQ(refusalOf(bytes), c.refusal) << c.clip;
+    }
+
+    // An entry of the clip's second stream, pointing anywhere, is not the video's.
+    std::vector<uint8_t> two = withSecondStream(readClip());
+    ASSERT_EQ(refusalOf(two), kAviReadable);
+    const size_t index = find(two, "idx1") + 8;
+    std::memcpy(two.data() + index + 32, "01wb", 4);
+    putU32(two, index + 32 + 8, 0xFFFFFFF0u);
+    AviClip clip(two.data(), two.size());
+    EXPECT_EQ(clip.refusal(), kAviReadable);
+    EXPECT_EQ(clip.frameCount(), 2) << "the entry of the other stream is no frame";
+
+    // An index before the movie list is not the one the library reads: a short entry there
+    // changes nothing, and the clip's frames come from the index after the list.
+    std::vector<uint8_t> early = readClip();
+    const size_t movie = find(early, "movi") - 8;
+    const size_t idx1 = find(early, "idx1");
+    std::vector<uint8_t> copy(early.begin() + idx1, early.end());
+    putU32(copy, 8 + 12, 4);
+    early.insert(early.begin() + movie, copy.begin(), copy.end());
+    putU32(early, 4, static_cast<uint32_t>(readU32At(early, 4) + copy.size()));
+    AviClip second(early.data(), early.size());
+    EXPECT_EQ(second.refusal(), kAviReadable);
+    EXPECT_EQ(second.frameCount(), 3);
 }
 
 TEST(AviClip, FramePeriodHasAtLeastOneFramePerSecondAndNoneForARateOfZero)

@@ -7,6 +7,7 @@
 
 #include "wine_waits.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -269,6 +270,81 @@ TEST(ClipPlayback, RefusesDamagedAndMissingClipsWithoutLeavingFiles)
     EXPECT_FALSE(playback.open(GetModuleHandleW(nullptr), path)) << "a hostile palette count";
     EXPECT_FALSE(playback.player().isOpen());
     EXPECT_TRUE(DeleteFileW(path));
+}
+
+// A 1024 x 1024 32-bit picture filled with one colour, to draw frames into.
+class FramePicture {
+public:
+    static constexpr int kSide = 1024;
+    static constexpr uint32_t kUntouched = 0x00123456;
+    FramePicture()
+    {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = kSide;
+        bi.bmiHeader.biHeight = -kSide;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        dib_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void **>(&pixels_), nullptr, 0);
+        old_ = SelectObject(dc_, dib_);
+    }
+    ~FramePicture()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(dib_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    void fill()
+    {
+        GdiFlush();
+        std::fill(pixels_, pixels_ + kSide * kSide, kUntouched);
+    }
+    // The pixels that are not c (0xRRGGBB).
+    int differing(uint32_t c) const
+    {
+        GdiFlush();
+        return static_cast<int>(std::count_if(pixels_, pixels_ + kSide * kSide,
+                                              [c](uint32_t p) { return (p & 0xFFFFFF) != c; }));
+    }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    uint32_t *pixels_ = nullptr;
+};
+
+// 1024 x 1024 24-bit clips whose index hands the video library a 4-byte frame, opened by the
+// player itself (past the clip checks, which refuse them): a frame of fewer bytes than its
+// rows need is not drawn, so nothing is read past the 4 bytes the library read. The whole
+// frame of the first clip (3 MB of 0x80) is drawn.
+TEST(AviPlayer, DrawsNoFrameOfFewerBytesThanItsRows)
+{
+    struct Case {
+        const char *clip;
+        int32_t frames;
+        int32_t shortFrame, wholeFrame;  // -1: none
+    } cases[] = {{"other_code.avi", 2, 0, 1}, {"two_indexes.avi", 1, 0, -1}};
+    FramePicture picture;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clip);
+        AviPlayer player;
+        ASSERT_TRUE(player.available()) << "avifil32 or msvfw32 missing";
+        const std::string path = std::string("Z:") + WORDMERE_CONTROLS_FIXTURES + "/" + c.clip;
+        const std::wstring wide(path.begin(), path.end());
+        ASSERT_TRUE(player.open(wide.c_str())) << path;
+        ASSERT_EQ(player.frameCount(), c.frames);
+        ASSERT_EQ(player.width(), FramePicture::kSide);
+        picture.fill();
+        EXPECT_FALSE(player.drawFrame(picture.dc(), c.shortFrame)) << "a frame of 4 bytes drawn";
+        EXPECT_EQ(picture.differing(FramePicture::kUntouched), 0) << "pixels drawn from past the frame";
+        if (c.wholeFrame >= 0) {
+            EXPECT_TRUE(player.drawFrame(picture.dc(), c.wholeFrame));
+            EXPECT_EQ(picture.differing(0x808080), 0);
+        }
+    }
 }
 
 }  // namespace

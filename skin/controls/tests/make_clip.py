@@ -13,7 +13,15 @@ palette8.avi: the run-length clip's frames stored plain, 8 bits a pixel with the
 Hostile clips, which must be refused (they are also seeds of the clip fuzzer): header_1gib.avi,
 three_frames.avi whose bitmap header claims 0x40000000 bytes, so the pixels would be looked for
 a gigabyte past the frame; short_index.avi, three_frames.avi whose index gives each frame 4
-bytes, so the video library would hand out frames that hold a fraction of their rows."""
+bytes, so the video library would hand out frames that hold a fraction of their rows.
+Clips whose index the video library reads otherwise than a careless reader (also fuzz seeds,
+there at 64 x 64): 1024 x 1024 24-bit clips of one whole frame (a 3 MB chunk "00db") where the
+library would take a 4-byte frame: other_code.avi, whose index first lists a 4-byte chunk "00wb"
+of the video stream (the library takes every entry of the stream as a frame, whatever its
+two-letter code); two_indexes.avi, whose first index (the one the library reads) gives the frame
+4 bytes and a second index its whole size; and stream_past_count.avi, whose index has an entry
+of stream 1 in a clip of one stream (the library's bound lets it by, and it aborts the process
+opening the clip)."""
 import os
 import struct
 import sys
@@ -146,8 +154,51 @@ def write_plain8(folder):
         out.write(b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
+def hostile(kind, side):
+    """A 24-bit clip of side x side pixels and one whole frame, damaged as kind says."""
+    stride = (side * 3 + 3) & ~3
+    size = stride * side
+    whole = bytes((x * 7 + y) % 256 for y in range(side) for x in range(stride)) if side <= 64 else b"\x80" * size
+    frames = 2 if kind == "other_code" else 1
+    avih = struct.pack("<10I4I", 1000000 * SCALE // RATE, size * RATE, 0, 0x10, frames, 0, 1, size, side, side,
+                       0, 0, 0, 0)
+    strh = (b"vids" + b"\0\0\0\0" + struct.pack("<IHHIIIIIIiI", 0, 0, 0, 0, SCALE, RATE, 0, frames, 4, -1, 0)
+            + struct.pack("<4h", 0, 0, side, side))
+    strf = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 24, 0, size, 0, 0, 0, 0)
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+
+    def entry(fourcc, offset, length):
+        return fourcc + struct.pack("<III", 0x10, offset, length)
+
+    if kind == "other_code":
+        movi_body = chunk(b"00wb", b"\xff" * 4) + chunk(b"00db", whole)
+        indexes = [entry(b"00wb", 4, 4) + entry(b"00db", 4 + 12, size)]
+    elif kind == "two_indexes":
+        movi_body = chunk(b"00db", whole)
+        indexes = [entry(b"00db", 4, 4), entry(b"00db", 4, size)]
+    else:  # stream_past_count
+        movi_body = chunk(b"00db", whole)
+        indexes = [entry(b"00db", 4, size) + entry(b"01wb", 4, size)]
+    body = b"AVI " + hdrl + lst(b"movi", movi_body) + b"".join(chunk(b"idx1", i) for i in indexes)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+HOSTILE = ("other_code", "two_indexes", "stream_past_count")
+
+
+def write_hostile(folder, side):
+    for kind in HOSTILE:
+        with open(os.path.join(folder, kind + ".avi"), "wb") as out:
+            out.write(hostile(kind, side))
+
+
 if __name__ == "__main__":
     os.makedirs(sys.argv[1], exist_ok=True)
-    main(sys.argv[1])
-    write_rle(sys.argv[1])
-    write_plain8(sys.argv[1])
+    if len(sys.argv) > 2:
+        # A side given: only the index clips, at that side (the fuzz seeds are 64).
+        write_hostile(sys.argv[1], int(sys.argv[2]))
+    else:
+        main(sys.argv[1])
+        write_rle(sys.argv[1])
+        write_plain8(sys.argv[1])
+        write_hostile(sys.argv[1], 1024)
