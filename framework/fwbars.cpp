@@ -1,4 +1,5 @@
 #include "fwbars.h"
+#include <algorithm>
 #include <commctrl.h>
 
 bool FwToolBar::create(HWND parent, DWORD style, int id) {
@@ -48,6 +49,49 @@ bool FwToolBar::loadToolBar(int resourceId) {
 void FwToolBar::setImageList(HIMAGELIST list) {
     SendMessageW(hwnd_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list));
     SendMessageW(hwnd_, TB_AUTOSIZE, 0, 0);
+}
+
+void FwToolBar::autoSize() {
+    if (!hwnd_) return;
+    const LRESULT rows = SendMessageW(hwnd_, TB_GETROWS, 0, 0);
+    SendMessageW(hwnd_, TB_AUTOSIZE, 0, 0);
+    // A wrapping toolbar takes its height from the rows it had before the call lays them out
+    // again for the new width: a changed number of rows needs a second call.
+    if (SendMessageW(hwnd_, TB_GETROWS, 0, 0) != rows) SendMessageW(hwnd_, TB_AUTOSIZE, 0, 0);
+    if ((GetWindowLongW(hwnd_, GWL_STYLE) & TBSTYLE_WRAPABLE) == 0) return;
+    // A row that wraps at a separator is followed by a gap for the separator, which no button
+    // fills: the toolbar ends below its lowest button.
+    LONG bottom = 0;
+    const int count = static_cast<int>(SendMessageW(hwnd_, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON b{};
+        RECT r{};
+        if (!SendMessageW(hwnd_, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b)) ||
+            (b.fsState & TBSTATE_HIDDEN) != 0 || (b.fsStyle & BTNS_SEP) != 0 ||
+            !SendMessageW(hwnd_, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)))
+            continue;
+        bottom = std::max(bottom, r.bottom);
+    }
+    RECT window{}, client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    const LONG wanted = bottom + kToolBarBottomBorder;
+    if (bottom > 0 && wanted < client.bottom) {
+        fittedHeight_ = wanted + (window.bottom - window.top) - client.bottom;
+        SetWindowPos(hwnd_, nullptr, 0, 0, window.right - window.left, fittedHeight_,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+LRESULT FwToolBar::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == TB_AUTOSIZE) fittedHeight_ = 0;
+    const LRESULT result = FwWindow::handleMessage(msg, wp, lp);
+    // The control sizes itself to its own idea of its rows on every move: the fitted height stays.
+    if (msg == WM_WINDOWPOSCHANGING && fittedHeight_ > 0) {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if ((pos->flags & SWP_NOSIZE) == 0) pos->cy = fittedHeight_;
+    }
+    return result;
 }
 
 void FwToolBar::hideButton(int commandId, bool hide) {

@@ -72,7 +72,7 @@ void FwFrameWindow::recalcLayout() {
     GetClientRect(hwnd_, &rc);
     int top = 0, bottom = rc.bottom;
     if (toolBar_.hwnd() && IsWindowVisible(toolBar_.hwnd())) {
-        SendMessageW(toolBar_.hwnd(), TB_AUTOSIZE, 0, 0);
+        toolBar_.autoSize();
         top = toolBar_.height();
     }
     if (statusBar_.hwnd() && IsWindowVisible(statusBar_.hwnd())) {

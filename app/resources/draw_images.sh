@@ -28,12 +28,18 @@ globe=(-fill '#5DADE2' -stroke '#1F618D' -draw 'circle 11,11 11,3' -fill none -d
 tile 10-web-translate "${globe[@]}"
 tile 11-web-examples "${globe[@]}" -fill '#F4D03F' -stroke '#7D6608' -draw 'circle 18,16 18,13' -draw 'line 20,18 22,21'
 # The stay-on-top pair shows the window's state, as a toggle does: while the window may be
-# covered, a grey pin lying loose ("Stay on top" pins it); while it stays on top, a red pin
-# stuck upright into a board, on a pressed-in ground ("Stop staying on top" pulls it out).
-tile 12-stay-on-top -fill '#AAAAAA' -stroke '#707070' -draw 'circle 8,9 8,5' -stroke '#606060' -strokewidth 2 -draw 'line 11,12 19,19'
+# covered, a grey drawing pin lying tilted ("Stay on top" pins it); while it stays on top, the
+# same pin in red stuck upright into a board, on a pressed-in ground ("Stop staying on top"
+# pulls it out). The pin, drawn about its axis with the point at the bottom: a round-cornered
+# knob, a waist, a wide flat collar and a thin steel point.
+pin() { # pin CENTRE-X,CENTRE-Y ANGLE (in the fill and stroke colours given before it)
+  echo "translate $1 rotate $2 roundrectangle -4,-9 4,-5 2,2 polygon -2,-5 2,-5 1,-1 -1,-1 roundrectangle -6,-1 6,1 1,1" \
+       "stroke #505050 line 0,2 0,9"
+}
+tile 12-stay-on-top -fill '#B4B4B4' -stroke '#606060' -draw "$(pin 12,11 40)"
 tile 13-stop-on-top -fill '#D6E4F5' -stroke '#7A96BE' -draw 'rectangle 1,1 22,20' \
   -fill '#8B6B3E' -stroke '#5E4526' -draw 'rectangle 3,16 20,18' \
-  -fill '#E74C3C' -stroke '#922B21' -draw 'circle 12,6 12,2' -stroke '#404040' -strokewidth 2 -draw 'line 12,10 12,16'
+  -fill '#E74C3C' -stroke '#922B21' -draw "$(pin 12,10 0)"
 tile 14-website -fill '#E59866' -stroke '#873600' -draw 'polygon 3,11 12,3 21,11' -fill '#FAD7A0' -draw 'rectangle 6,11 18,19'
 tile 15-help -fill '#2F6FBF' -stroke '#1B4A85' -draw 'circle 12,11 12,3' -fill white -stroke none \
   -draw 'rectangle 11,13 13,15' -draw 'rectangle 11,17 13,18' -draw 'rectangle 9,6 15,8' -draw 'rectangle 13,8 15,11' -draw 'rectangle 11,10 14,12'

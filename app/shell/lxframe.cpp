@@ -167,7 +167,10 @@ void LXFrame::showStatusText(const std::wstring& text) {
 void LXFrame::showIdlePrompt() { setMessageText(ID_IDLE_MESSAGE); }
 
 int LXFrame::onCreate(CREATESTRUCTW&) {
-    if (!toolBar_.create(hwnd_, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP, ID_TOOLBAR_BAR) ||
+    // Wrapped into as many rows as the frame's width needs: at the first start's width (a
+    // quarter of the screen) one row would hide the buttons at its end.
+    if (!toolBar_.create(hwnd_, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | TBSTYLE_WRAPABLE | CCS_TOP,
+                         ID_TOOLBAR_BAR) ||
         !toolBar_.loadToolBar(IDR_TOOLBAR))
         return -1;
     images_ = ImageList_Create(24, 22, 0xFF, 13, 1);

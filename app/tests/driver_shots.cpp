@@ -240,8 +240,9 @@ struct ShownButton {
     POINT centre;  // on the screen
 };
 
-// The toolbar's first count shown buttons, found by the pointer: it steps along the toolbar's
-// middle by half a button and reads the toolbar's hot item at each step (the toolbar's messages
+// The toolbar's first count shown buttons, found by the pointer: it steps along the middle of the
+// toolbar's first row (a narrow window's toolbar wraps into more) by half a button and reads the
+// toolbar's hot item at each step (the toolbar's messages
 // that tell a button's rectangle carry pointers, which can not reach into the program's memory
 // under an emulated 32-bit side). Each button's centre lies between the first and the last step
 // on it.
@@ -251,16 +252,17 @@ std::vector<ShownButton> findShownButtons(HWND toolbar, int count) {
     GetClientRect(toolbar, &client);
     const LRESULT size = SendMessageW(toolbar, TB_GETBUTTONSIZE, 0, 0);
     const int step = std::max(2, LOWORD(size) / 2);
+    const int rowMiddle = std::min((client.top + client.bottom) / 2, client.top + std::max(1, HIWORD(size) / 2));
     int hot = hotItem(toolbar), runIndex = -1, runFirst = 0, runLast = 0;
     auto endRun = [&] {
         if (runIndex < 0) return;
-        POINT centre{(runFirst + runLast) / 2, (client.top + client.bottom) / 2};
+        POINT centre{(runFirst + runLast) / 2, rowMiddle};
         ClientToScreen(toolbar, &centre);
         found.push_back(ShownButton{runIndex, centre});
         runIndex = -1;
     };
     for (int x = client.left + step / 2; x < client.right && static_cast<int>(found.size()) < count; x += step) {
-        POINT at{x, (client.top + client.bottom) / 2};
+        POINT at{x, rowMiddle};
         ClientToScreen(toolbar, &at);
         hot = hotItemAt(toolbar, at, hot);
         if (hot != runIndex) endRun();

@@ -287,14 +287,64 @@ void JListBox::activateEntry(const std::wstring& text, bool inTranslation) {
 bool JListBox::onPaint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
+    clipToDrawingArea(dc);
     RECT r;
     GetClientRect(hwnd_, &r);
     HBRUSH b = CreateSolidBrush(background_);
     FillRect(dc, &r, b);
     DeleteObject(b);
     if (!paintingSuspended_ && model_) model_->draw(true);
+    drawFocusMark(dc);
     EndPaint(hwnd_, &ps);
     return true;
+}
+
+// ----- the focus mark ------------------------------------------------------------------------
+
+RECT JListBox::drawingArea() const {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    r.left += kFocusBand;
+    r.top += kFocusBand;
+    r.right = std::max(r.left, r.right - kFocusBand);
+    r.bottom = std::max(r.top, r.bottom - kFocusBand);
+    return r;
+}
+
+void JListBox::clipToDrawingArea(HDC dc) const {
+    const RECT area = drawingArea();
+    HRGN region = CreateRectRgnIndirect(&area);
+    SelectClipRgn(dc, region);
+    DeleteObject(region);
+}
+
+void JListBox::drawFocusMark(HDC dc) const {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const RECT area = drawingArea();
+    SelectClipRgn(dc, nullptr);
+    ExcludeClipRect(dc, area.left, area.top, area.right, area.bottom);
+    HBRUSH b = CreateSolidBrush(background_);
+    FillRect(dc, &client, b);
+    DeleteObject(b);
+    SelectClipRgn(dc, nullptr);
+    if (GetFocus() == hwnd_ && client.right > 2 && client.bottom > 2) {
+        // Dotted as the platform's focus rectangles, one pixel inside the list's edge; the
+        // window's own DC keeps its colours for the model's drawing.
+        const COLORREF text = SetTextColor(dc, RGB(0, 0, 0)), back = SetBkColor(dc, RGB(255, 255, 255));
+        RECT mark{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+        DrawFocusRect(dc, &mark);
+        SetTextColor(dc, text);
+        SetBkColor(dc, back);
+    }
+    clipToDrawingArea(dc);
+}
+
+void JListBox::redrawFocusMark() {
+    if (!hwnd_) return;
+    HDC dc = GetDC(hwnd_);
+    drawFocusMark(dc);
+    ReleaseDC(hwnd_, dc);
 }
 
 void JListBox::onScroll(int code) {
@@ -362,12 +412,14 @@ void JListBox::scrollLine(int type) {
         return;
     }
     HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
-    ScrollWindowEx(hwnd_, 0, dy, nullptr, &client, uncovered, nullptr, 0);
+    // Only the model's area moves: the focus mark around it stays.
+    const RECT area = drawingArea();
+    ScrollWindowEx(hwnd_, 0, dy, &area, &area, uncovered, nullptr, 0);
     // The window's own DC keeps the clip through the model's drawing calls.
     HDC dc = GetDC(hwnd_);
     SelectClipRgn(dc, uncovered);
     model_->draw(true);
-    SelectClipRgn(dc, nullptr);
+    clipToDrawingArea(dc);
     ReleaseDC(hwnd_, dc);
     DeleteObject(uncovered);
 }
@@ -511,6 +563,11 @@ void JListBox::onDestroy() {
 
 bool JListBox::onSize(UINT, int cx, int cy) {
     if (model_) {
+        // What the model draws shows inside the band of the focus mark; the window's own DC
+        // keeps that clip for all of its drawing.
+        HDC dc = GetDC(hwnd_);
+        clipToDrawingArea(dc);
+        ReleaseDC(hwnd_, dc);
         model_->setRect(LXLRectangle(0, 0, std::max(cx, 6), std::max(cy, 10)));
         model_->refresh();
     }
@@ -589,6 +646,13 @@ bool JListBox::onRButtonDown(POINT at, UINT) {
 
 bool JListBox::onSetFocus(HWND) {
     InvalidateRect(hwnd_, nullptr, TRUE);
+    // At once: a search that brings the focus draws the whole list and drops the repaint.
+    redrawFocusMark();
+    return false;
+}
+
+bool JListBox::onKillFocus(HWND) {
+    redrawFocusMark();
     return false;
 }
 

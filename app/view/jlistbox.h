@@ -99,8 +99,18 @@ protected:
     bool onLButtonDblClk(POINT at, UINT keys) override;
     bool onRButtonDown(POINT at, UINT keys) override;
     bool onSetFocus(HWND previous) override;
+    bool onKillFocus(HWND next) override;
 
 private:
+    // The list shows the keyboard's focus as the platform's lists do: a dotted rectangle in a
+    // band along its edge, where the model's drawing is clipped off (the model keeps the whole
+    // client area as its rectangle; its layout leaves a margin there).
+    static constexpr int kFocusBand = 2;
+    RECT drawingArea() const;
+    void clipToDrawingArea(HDC dc) const;
+    // Paints the band: the background, and the dotted rectangle while the list has the focus.
+    void drawFocusMark(HDC dc) const;
+    void redrawFocusMark();
     void onScroll(int code);
     // A line up or down (LXLEventLineUp or LXLEventLineDown), drawn by moving what is shown.
     void scrollLine(int type);

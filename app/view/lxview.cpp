@@ -1372,6 +1372,12 @@ void LXView::onControlCommand(int id, int code) {
             if (browseOnce_ || mode_ == SearchMode::Browse) search();
         } else if (code == CBN_SELCHANGE) {
             historyPicked();
+        } else if (code == CBN_DROPDOWN) {
+            // The box's tip would come up over its open history list, the pointer resting
+            // on the drop-down arrow.
+            tooltips_.suspend();
+        } else if (code == CBN_CLOSEUP) {
+            tooltips_.resume();
         }
         return;
     case kGo:

@@ -1,4 +1,5 @@
 #include "searchtextcombo.h"
+#include <algorithm>
 
 namespace {
 // Messages after which an edit's selection is what it was: questions, painting and the
@@ -34,14 +35,54 @@ bool leavesSelection(UINT msg, WPARAM wp) {
 }  // namespace
 
 LRESULT LXSearchTextEdit::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (!leavesSelection(msg, wp)) selectionAsStored_ = false;
-    return FwWindow::handleMessage(msg, wp, lp);
+    if (concealing_) return FwWindow::handleMessage(msg, wp, lp);
+    if (msg == EM_GETSEL && concealed_) {
+        if (wp) *reinterpret_cast<DWORD*>(wp) = keptStart_;
+        if (lp) *reinterpret_cast<DWORD*>(lp) = keptEnd_;
+        return MAKELRESULT(std::min<DWORD>(keptStart_, 0xFFFF), std::min<DWORD>(keptEnd_, 0xFFFF));
+    }
+    if (msg == WM_SETFOCUS) {
+        selectionAsStored_ = false;
+        const LRESULT result = FwWindow::handleMessage(msg, wp, lp);
+        reveal();
+        return result;
+    }
+    const bool changes = !leavesSelection(msg, wp);
+    if (!changes) return FwWindow::handleMessage(msg, wp, lp);
+    selectionAsStored_ = false;
+    if (msg == WM_KILLFOCUS) return FwWindow::handleMessage(msg, wp, lp);  // concealed there
+    // What acts on the selection finds the edit's own; without the focus it is hidden again.
+    reveal();
+    const LRESULT result = FwWindow::handleMessage(msg, wp, lp);
+    if (hwnd_ && msg != WM_DESTROY && msg != WM_NCDESTROY && GetFocus() != hwnd_) conceal();
+    return result;
 }
 
 bool LXSearchTextEdit::onKillFocus(HWND) {
     fwDeliver(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
     selectionAsStored_ = true;
+    conceal();
     return false;  // the edit's own handling follows
+}
+
+void LXSearchTextEdit::conceal() {
+    if (concealed_ || !hwnd_) return;
+    concealing_ = true;
+    fwDeliver(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&keptStart_), reinterpret_cast<LPARAM>(&keptEnd_));
+    // The caret stays at the selection's end, so the text does not scroll.
+    if (keptStart_ != keptEnd_) {
+        fwDeliver(hwnd_, EM_SETSEL, keptEnd_, keptEnd_);
+        concealed_ = true;
+    }
+    concealing_ = false;
+}
+
+void LXSearchTextEdit::reveal() {
+    if (!concealed_ || !hwnd_) return;
+    concealing_ = true;
+    fwDeliver(hwnd_, EM_SETSEL, keptStart_, keptEnd_);
+    concealing_ = false;
+    concealed_ = false;
 }
 
 void LXSearchTextEdit::restoreSelection() {

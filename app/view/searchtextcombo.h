@@ -7,7 +7,8 @@ class LXSearchTextEdit : public FwWindow {
 public:
     DWORD selStart = 0, selEnd = 0;
     // Gives the edit back the selection stored when it last lost the focus; nothing is sent
-    // while the edit has received nothing since that could have changed it.
+    // while the edit has received nothing since that could have changed it. Without the focus
+    // the edit shows no selection: the one it has shows with the focus.
     void restoreSelection();
     // Selects the whole text, and keeps that as the selection to give back: text the view has
     // just put in the box is replaced by the next word typed, whatever was selected before.
@@ -18,7 +19,17 @@ protected:
     bool onKillFocus(HWND next) override;
 
 private:
+    // A combo box's edit keeps its selection highlighted without the focus (the platform
+    // makes it so), which shows the box as the place of the keyboard. Without the focus the
+    // shown selection is cut down to the caret; the edit's selection is kept aside meanwhile
+    // (EM_GETSEL answers it, and anything that acts on it finds it in place) and shows again
+    // with the focus.
+    void conceal();
+    void reveal();
     bool selectionAsStored_ = false;
+    bool concealed_ = false;
+    bool concealing_ = false;  // our own messages to the edit are on their way
+    DWORD keptStart_ = 0, keptEnd_ = 0;
 };
 
 class LXSearchTextComboBox : public FwWindow {

@@ -19,6 +19,9 @@ constexpr int kPushTextChars = 300;
 constexpr int kCheckTextChars = 200;
 constexpr int kTickGap = 2;
 constexpr int kDefaultIconSide = 32;
+// A focused push button's dotted focus rectangle stands this far inside its edge, as the
+// platform's does.
+constexpr int kFocusInset = 3;
 
 uint32_t styleOf(HWND w) { return static_cast<uint32_t>(GetWindowLongW(w, GWL_STYLE)); }
 
@@ -232,6 +235,18 @@ void PushButtonSkinner::drawPush(HDC dc, const RECT &client)
     const SkinLook &chosen = def->looks[look];
     skinDrawKeyedNineGrid(def->owner(), dc, client, chosen.image, keyColor_);
     drawContent(dc, inset(client, chosen.margins), chosen.text, true, kPushTextChars);
+    // The look alone may hardly differ with the focus: the keyboard's place shows as the
+    // platform's buttons show it, unless the window's keyboard cues are hidden.
+    const bool cuesHidden = (SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+    if (s.focused && !cuesHidden) {
+        RECT mark{client.left + kFocusInset, client.top + kFocusInset, client.right - kFocusInset,
+                  client.bottom - kFocusInset};
+        if (mark.right > mark.left && mark.bottom > mark.top) {
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(255, 255, 255));
+            DrawFocusRect(dc, &mark);
+        }
+    }
 }
 
 void PushButtonSkinner::drawCheck(HDC dc, const RECT &client)
@@ -290,7 +305,8 @@ LRESULT PushButtonSkinner::windowProc(UINT message, WPARAM wp, LPARAM lp)
         return 0;
     case WM_ENABLE:
     case WM_SETTEXT:
-    case BM_SETSTATE: {
+    case BM_SETSTATE:
+    case WM_UPDATEUISTATE: {  // the keyboard cues shown or hidden: the focus rectangle with them
         const LRESULT result = callPrevious(message, wp, lp);
         redrawNow();
         return result;

@@ -194,6 +194,46 @@ TEST_F(Harness, PushLooksInTheSkinsColoursAndDisabledTakesNoClick)
     EXPECT_EQ(shown(item(kHarnessDisabledPush)), lookColor(5));
 }
 
+// A push button with the focus shows it as the platform's do: a dotted rectangle 3 pixels inside
+// its edge (its top side changes colour at every pixel, where each look is one colour there),
+// gone again when the focus leaves.
+TEST_F(Harness, FocusedPushButtonsDrawTheirFocusRectangle)
+{
+    const auto topSide = [&](HWND w) {
+        UpdateWindow(w);
+        RECT client;
+        GetClientRect(w, &client);
+        std::vector<COLORREF> row;
+        HDC dc = GetDC(w);
+        for (int x = 6; x < client.right - 6; ++x) row.push_back(GetPixel(dc, x, 3));
+        ReleaseDC(w, dc);
+        return row;
+    };
+    const auto changes = [](const std::vector<COLORREF> &row) {
+        size_t n = 0;
+        for (size_t i = 1; i < row.size(); ++i) n += row[i] != row[i - 1] ? 1 : 0;
+        return n;
+    };
+    pointerAt(POINT{5, 5}, 0);
+    for (int id : {kHarnessPush, kHarnessDefaultPush}) {
+        SCOPED_TRACE(id);
+        HWND push = item(id);
+        SetFocus(item(kHarnessEdit));
+        pump();
+        const std::vector<COLORREF> unfocused = topSide(push);
+        ASSERT_GT(unfocused.size(), 20u);
+        EXPECT_EQ(changes(unfocused), 0u) << "the look is not one colour along the probed row";
+        SetFocus(push);
+        pump();
+        const std::vector<COLORREF> focused = topSide(push);
+        EXPECT_GE(changes(focused), focused.size() - 2) << "no dotted focus rectangle";
+        saveShot(dialog_, id == kHarnessPush ? "harness-push-focused.bmp" : "harness-default-focused.bmp");
+        SetFocus(item(kHarnessEdit));
+        pump();
+        EXPECT_EQ(topSide(push), unfocused) << "the focus rectangle stays after the focus left";
+    }
+}
+
 }  // namespace
 
 TEST_F(Harness, ScrolledControlsGetTheirSkinnersAndBarsOnlyWhereTheyFollow)

@@ -478,6 +478,30 @@ TEST_F(SkinnedFrame, CaptionButtonsMinimiseMaximiseRestoreAndClose)
     EXPECT_TRUE(IsZoomed(frame)) << "the system restored the maximised frame; system commands seen:"
                                  << state.systemCommandsSeen();
     Screenshot().save(WORDMERE_FRAME_ARTIFACTS, "frame-maximised");
+    {
+        // Maximised, the maximise button's place shows a restore button, since a click there
+        // restores: the two-window glyph (white at 4,7 of the 20 x 18 picture, left of where the
+        // maximise glyph's square begins; clear at 14,13, the square's bottom-right corner) and
+        // the tooltip "Restore".
+        const POINT centre = buttonCentre(frame, d, "Maximize");
+        const POINT backWindow{centre.x - 10 + 4, centre.y - 9 + 7}, squareCorner{centre.x - 10 + 14, centre.y - 9 + 13};
+        EXPECT_TRUE(waitFor([&] {
+            const Screenshot shot;
+            return shot.at(backWindow.x, backWindow.y) == RGB(0xFF, 0xFF, 0xFF) &&
+                   shot.at(squareCorner.x, squareCorner.y) != RGB(0xFF, 0xFF, 0xFF);
+        }, kSizeChange)) << "the maximised frame's button is drawn as the maximise button";
+        auto *skinner = dynamic_cast<FrameSkinner *>(SkinManager::instance().findSkinner(frame));
+        ASSERT_NE(skinner, nullptr);
+        RECT r{};
+        GetWindowRect(frame, &r);
+        const SkinPoint inFrame{centre.x - r.left, centre.y - r.top};
+        std::vector<std::wstring> tooltips;
+        for (const auto &part : skinner->parts()) {
+            auto *button = dynamic_cast<CaptionButtonPart *>(part.get());
+            if (button != nullptr && button->hits(inFrame)) tooltips.push_back(button->tooltipText(0, 0));
+        }
+        EXPECT_EQ(tooltips, std::vector<std::wstring>{L"Restore"});
+    }
     clickButton("Maximize");
     ASSERT_TRUE(waitFor([&] { return !IsZoomed(frame); }, kSizeChange))
         << "restore; system commands seen:" << state.systemCommandsSeen();
