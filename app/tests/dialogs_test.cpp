@@ -85,6 +85,31 @@ TEST(ViewRules, VerbOfASelectedResult) {
     for (const auto& c : cases) EXPECT_EQ(bareHeadword(c.selected), c.verb) << c.selected;
 }
 
+// A stem-search list names its highlighted result's headword when that is one word, whatever
+// piece of the result is selected; other lists name the selected text's headword.
+TEST(ViewRules, VerbOfAListsSelection) {
+    struct {
+        bool stemSearch;
+        const wchar_t* picked;
+        const wchar_t* selected;
+        const wchar_t* verb;
+    } cases[] = {
+        {true, L"go", L"go", L"go"},
+        {true, L"I went home.", L"I", L""},
+        {true, L"went away", L"went", L""},
+        {true, L"jeter l'\u00E9ponge", L"jeter", L""},
+        {true, L"bis\u00A0repetita", L"bis", L""},
+        {true, L"manger (v)", L"manger", L"manger"},
+        {true, L"housz", L"housz", L"housz"},
+        {true, L"", L"", L""},
+        {false, L"I went home.", L"I", L"I"},
+        {false, L"I went home.", L"went", L"went"},
+        {false, L"", L"aller, vais", L"aller"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(verbOfSelection(c.stemSearch, c.picked, c.selected), c.verb) << c.picked << " / " << c.selected;
+}
+
 // A dialog-like parent with one digit box.
 TEST(DigitEdit, TakesDigitsAndBackspaceOnly) {
     testApp();

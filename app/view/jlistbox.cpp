@@ -180,6 +180,13 @@ std::wstring JListBox::getSelectedText() {
     return fromEngineString(s);
 }
 
+std::wstring JListBox::getPickedText() {
+    if (!model_) return std::wstring();
+    lxstring s;
+    model_->getPickedString(s);
+    return fromEngineString(s);
+}
+
 void JListBox::selectTopResult() {
     if (!model_) return;
     model_->selectTopResult();

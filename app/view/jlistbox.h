@@ -57,6 +57,9 @@ public:
     bool isSelectedDefinitionModifiable();
     int getSelectionLanguage();
     std::wstring getSelectedText();
+    // The headword of the result that holds the selection (the word of a not-found or
+    // suggestion line); empty without a selection.
+    std::wstring getPickedText();
     // The text of the cells in view (also the window's text, WM_GETTEXT).
     std::wstring visibleText() const;
     bool isSelectionInATranslation();

@@ -102,6 +102,12 @@ std::wstring bareHeadword(const std::wstring& selected) {
     return word.substr(first, word.find_last_not_of(L' ') - first + 1);
 }
 
+std::wstring verbOfSelection(bool stemSearch, const std::wstring& picked, const std::wstring& selected) {
+    if (!stemSearch) return bareHeadword(selected);
+    std::wstring word = bareHeadword(picked);
+    return word.find_first_of(L" \u00A0") == std::wstring::npos ? word : std::wstring();
+}
+
 bool differsByLastCharacter(const std::wstring& a, const std::wstring& b) {
     const std::wstring& shorter = a.size() < b.size() ? a : b;
     const std::wstring& longer = a.size() < b.size() ? b : a;
@@ -1131,7 +1137,8 @@ void LXView::openConjugation() {
     if (appOption(kOptNoConjugation) || appOption(kOptReducedFeatures) || !conjugationDialog_) return;
     if (!mainList_ || (!reverseList_ && !appOption(kOptNoReverseList))) return;
     JListBox* list = reverseList_ && GetFocus() == reverseList_->hwnd() ? reverseList_.get() : mainList_.get();
-    std::wstring verb = bareHeadword(list->getSelectedText());
+    std::wstring verb = verbOfSelection(list->getSearchType() == LXListBox::StemSearch, list->getPickedText(),
+                                        list->getSelectedText());
     int language = verb.empty() ? searchLanguage_ : list->getSelectionLanguage();
     if (verb.empty()) verb = trimmed(searchText());
     conjugationDialog_->setLanguage(language);

@@ -50,6 +50,12 @@ int interfaceLanguageOfCommand(int id);
 // The headword of a selected result as a verb to conjugate: its first line without the
 // stem arrow, cut before any note, part of speech or second form.
 std::wstring bareHeadword(const std::wstring& selected);
+// The verb a list's selection gives the conjugation window. A stem-search list highlights a
+// whole result: it names the result's headword (`picked`, or the word of a not-found or
+// suggestion line) when that is one word, and nothing when it is a phrase, whose first word
+// (the "I" of "I went home.") is no word the user chose. Other lists give the headword of
+// the selected text.
+std::wstring verbOfSelection(bool stemSearch, const std::wstring& picked, const std::wstring& selected);
 // Whether two product codes name one product (0 and 2 do).
 bool sameProduct(uint32_t a, uint32_t b);
 // The main list's share of the list area, in per cent, from the stored setting.
