@@ -117,8 +117,24 @@ bool FwFrameWindow::onSize(UINT, int, int) {
 }
 
 bool FwFrameWindow::onSetFocus(HWND) {
-    if (view_) SetFocus(view_);
+    // Active again (a window of the program closed, another program left): the keyboard goes
+    // back to the control that had it, else to the view.
+    HWND before = focusBeforeDeactivation_;
+    focusBeforeDeactivation_ = nullptr;
+    if (before && IsWindow(before) && IsChild(hwnd_, before) && IsWindowVisible(before) && IsWindowEnabled(before))
+        SetFocus(before);
+    else if (view_)
+        SetFocus(view_);
     return true;
+}
+
+bool FwFrameWindow::onActivate(UINT state, HWND, bool) {
+    // Read before the focus leaves: the activation changes before the keyboard does.
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        focusBeforeDeactivation_ = focus && IsChild(hwnd_, focus) ? focus : nullptr;
+    }
+    return false;  // the default gives an activated frame the focus
 }
 
 bool FwFrameWindow::onInitMenuPopup(HMENU menu, int, bool systemMenu) {

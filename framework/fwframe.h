@@ -71,6 +71,7 @@ public:
 protected:
     bool onSize(UINT kind, int cx, int cy) override;
     bool onSetFocus(HWND previous) override;
+    bool onActivate(UINT state, HWND other, bool minimized) override;
     bool onInitMenuPopup(HMENU menu, int position, bool systemMenu) override;
     bool onMenuSelect(UINT item, UINT flags, HMENU menu) override;
     bool onCommand(int id, int code, HWND control) override;
@@ -84,6 +85,8 @@ protected:
     FwStatusBar statusBar_;
     HWND view_ = nullptr;
     int resourceId_ = 0;
+    // The frame's control that had the keyboard when the frame lost the activation.
+    HWND focusBeforeDeactivation_ = nullptr;
 
 private:
     void updateMenu(HMENU menu);

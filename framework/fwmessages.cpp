@@ -54,6 +54,8 @@ bool FwMessageHandlers::dispatchTyped(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r
         return onSetFocus(reinterpret_cast<HWND>(wp));
     case WM_KILLFOCUS:
         return onKillFocus(reinterpret_cast<HWND>(wp));
+    case WM_ACTIVATE:
+        return onActivate(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp) != 0);
     case WM_GETDLGCODE:
         return onGetDlgCode(result);
     case WM_VSCROLL:

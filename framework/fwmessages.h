@@ -42,6 +42,9 @@ protected:
     virtual bool onSetFocus(HWND previous) { return false; }
     virtual bool onKillFocus(HWND next) { return false; }
     virtual bool onGetDlgCode(LRESULT& code) { return false; }
+    // WM_ACTIVATE: `state` WA_INACTIVE, WA_ACTIVE or WA_CLICKACTIVE; `other` the window
+    // losing or gaining the activation (may be null or another thread's).
+    virtual bool onActivate(UINT state, HWND other, bool minimized) { return false; }
     // The window's own vertical scroll bar (bar null) or a scroll-bar control's.
     virtual bool onVScroll(int code, HWND bar) { return false; }
     // Menus.

@@ -1,6 +1,7 @@
 // The conjugation and numbers windows opened from the main window with the keyboard, as a user
 // does it, over the English-German sample dictionary and the English conjugations: the word the
-// conjugation window starts with after a search.
+// conjugation window starts with after a search (the search box's word unless the user picked
+// one in the list), and where the keyboard is after Esc closed the window.
 #include "jlistbox.h"
 #include "lxapp.h"
 #include "lxconjugationadapter.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kConjugationVerb = 1401;
+constexpr int kConjugationVerb = 1401, kNumberInput = 1101;
 
 // The program's own loop for a while: pre-translation (the windows' keys, the frame's
 // accelerators), then the modeless dialogs' keyboard navigation, then dispatch.
@@ -187,6 +188,45 @@ TEST_F(DialogsFromTheKeyboard, ConjugationStartsWithTheWordTheListOffersElseTheS
         EXPECT_EQ(textOf(GetDlgItem(dialog, kConjugationVerb)), c.verb);
         SendMessageW(dialog, WM_CLOSE, 0, 0);
         settle();
+    }
+}
+
+// Esc closes the conjugation and the numbers window and the keyboard is back where it was when
+// the window opened: in the result list after a search, where Down moves in the list and does
+// not run the search before from the search box's history; in the search box when it was there.
+TEST_F(DialogsFromTheKeyboard, EscGivesTheKeyboardBackWhereTheWindowFoundIt) {
+    const struct {
+        WORD key;
+        int control;
+        bool fromTheBox;
+    } cases[] = {
+        {'J', kConjugationVerb, false},
+        {'N', kNumberInput, false},
+        {'J', kConjugationVerb, true},
+        {'N', kNumberInput, true},
+    };
+    searchFor(L"goes");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Ctrl+" << static_cast<char>(c.key) << (c.fromTheBox ? " from the search box" : " from the list"));
+        searchFor(L"went");
+        HWND list = view_.mainList()->hwnd(), box = GetDlgItem(view_.hwnd(), 1001);
+        if (c.fromTheBox) SetFocus(view_.searchEdit());
+        const HWND before = GetFocus();
+        ASSERT_EQ(before, c.fromTheBox ? view_.searchEdit() : list);
+        ASSERT_TRUE(type([&] { ctrl(c.key); }));
+        HWND dialog = shownDialogWith(c.control);
+        ASSERT_TRUE(dialog) << "no window opened";
+        ASSERT_EQ(GetActiveWindow(), dialog);
+        ASSERT_TRUE(type([] { input_script::press(VK_ESCAPE); }));
+        ASSERT_TRUE(programPumpUntil([&] { return !IsWindowVisible(dialog) && GetActiveWindow() == frame_.hwnd(); }, 5000))
+            << "Esc did not close the window";
+        EXPECT_EQ(GetFocus(), before) << "the keyboard went to " << GetDlgCtrlID(GetFocus());
+        if (c.fromTheBox) continue;
+        const int searches = view_.mainList()->searchesRun();
+        ASSERT_TRUE(type([] { input_script::press(VK_DOWN); }));
+        EXPECT_EQ(textOf(box), L"went") << "Down ran an older search";
+        EXPECT_EQ(view_.mainList()->searchesRun(), searches);
+        EXPECT_EQ(GetFocus(), list);
     }
 }
 

@@ -3,6 +3,7 @@
 // and teardown in both orders (object first, window first) for created and subclassed
 // windows.
 #include "fwdialog.h"
+#include "fwframe.h"
 #include "fwwindow.h"
 #include "resource_ids.h"
 #include <gtest/gtest.h>
@@ -45,6 +46,9 @@ struct Recorder : FwWindow {
         code = DLGC_WANTARROWS;
         return note(L"dlgcode");
     }
+    bool onActivate(UINT state, HWND other, bool minimized) override {
+        return note(text(L"activate %u %ls %d", state, other ? L"other" : L"none", minimized ? 1 : 0));
+    }
     bool note(const std::wstring& s) {
         log = s;
         return true;
@@ -83,6 +87,8 @@ TEST(TypedHandlers, MessagesArriveUnpacked) {
         {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 300), 0, L"vscroll 5 own", 0},
         {WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), L"cursor 1 512", TRUE},
         {WM_GETDLGCODE, 0, 0, L"dlgcode", DLGC_WANTARROWS},
+        {WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 1), 0, L"activate 2 none 1", 0},
+        {WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(GetDesktopWindow()), L"activate 0 other 0", 0},
     };
     for (auto& c : cases) {
         r.log.clear();
@@ -290,6 +296,54 @@ TEST(Deliver, ReachesTheSubclassChainWithoutTheHooks) {
     CloseHandle(thread);
     CloseHandle(other.ready);
     DestroyWindow(edit);
+}
+
+void pumpPending() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+HWND edit(HWND parent, int id) {
+    return CreateWindowW(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, id * 24, 100, 20, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+// Another window of the program comes and goes (a modeless window opened and closed): the
+// frame, active again, gives the keyboard back to the control that had it, or to its view when
+// that control can no longer take it.
+TEST(FrameFocus, BackToTheControlThatHadItWhenTheFrameIsActiveAgain) {
+    const struct {
+        const char* what;
+        bool hideIt;
+    } cases[] = {{"the control is still there", false}, {"the control was hidden meanwhile", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FwFrameWindow frame;
+        ASSERT_TRUE(frame.createFrame(L"FwFocusFrame", IDD_FW_TEST, L"Frame", WS_OVERLAPPEDWINDOW));
+        HWND view = edit(frame.hwnd(), 1), second = edit(frame.hwnd(), 2);
+        frame.setView(view);
+        ShowWindow(frame.hwnd(), SW_SHOW);
+        SetForegroundWindow(frame.hwnd());
+        SetActiveWindow(frame.hwnd());
+        SetFocus(second);
+        pumpPending();
+        ASSERT_EQ(GetFocus(), second);
+        HWND other = CreateWindowW(L"STATIC", L"other", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 300, 0, 200, 100,
+                                   frame.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetActiveWindow(other);
+        pumpPending();
+        ASSERT_EQ(GetActiveWindow(), other);
+        if (c.hideIt) ShowWindow(second, SW_HIDE);
+        DestroyWindow(other);
+        SetActiveWindow(frame.hwnd());
+        pumpPending();
+        ASSERT_EQ(GetActiveWindow(), frame.hwnd());
+        EXPECT_EQ(GetFocus(), c.hideIt ? view : second);
+        frame.destroy();
+    }
 }
 
 TEST(Teardown, ObjectFirst) {
