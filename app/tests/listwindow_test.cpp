@@ -249,29 +249,6 @@ TEST_F(ListWindow, TheScrollBarShowsEveryMoveOfItsThumb) {
     }
 }
 
-// The client area's pixels as drawn, copied out in one go.
-std::vector<uint32_t> clientPixels(HWND w) {
-    RECT c;
-    GetClientRect(w, &c);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = c.right;
-    bi.bmiHeader.biHeight = -c.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = GetDC(w), copy = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(copy, bmp);
-    BitBlt(copy, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> px(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + c.right * c.bottom);
-    SelectObject(copy, old);
-    DeleteObject(bmp);
-    DeleteDC(copy);
-    ReleaseDC(w, dc);
-    return px;
-}
 
 // A line's scroll moves what is drawn and draws only the line brought into view: after every
 // step, what the window shows is what a full repaint draws.

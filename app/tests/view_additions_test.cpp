@@ -409,29 +409,6 @@ std::vector<std::string> shownLines(const LXListBox& model) {
     return out;
 }
 
-// The list window's client area as drawn.
-std::vector<uint32_t> listPixels(HWND w) {
-    RECT c;
-    GetClientRect(w, &c);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = c.right;
-    bi.bmiHeader.biHeight = -c.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = GetDC(w), copy = CreateCompatibleDC(dc);
-    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(copy, bmp);
-    BitBlt(copy, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    std::vector<uint32_t> px(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + c.right * c.bottom);
-    SelectObject(copy, old);
-    DeleteObject(bmp);
-    DeleteDC(copy);
-    ReleaseDC(w, dc);
-    return px;
-}
 
 // The user's own entries look the same in the program's list whichever change wrote the
 // additions file last: an entry added before another one was deleted (the deletion rewrites
@@ -452,13 +429,13 @@ TEST_F(ViewDeletesUserEntries, OwnEntriesAreDrawnAlikeAfterAnAdditionAndAfterADe
     ASSERT_GE(added.size(), 2u);
     EXPECT_EQ(added[0], "zorbleflip") << "the headword on a line of its own";
     EXPECT_NE(added[1].find("Zorbelflapp n"), std::string::npos) << added[1];
-    const std::vector<uint32_t> addedPixels = listPixels(list);
+    const std::vector<uint32_t> addedPixels = clientPixels(list);
     ASSERT_GT(std::set<uint32_t>(addedPixels.begin(), addedPixels.end()).size(), 2u) << "the list's pixels cannot be read here";
 
     // Another entry is deleted through the list: the file is rewritten.
     EXPECT_TRUE(deleteShown(L"teapot", "théière", true).empty());
     EXPECT_EQ(look(L"zorbleflip"), added);
-    EXPECT_TRUE(listPixels(list) == addedPixels) << "the entry is drawn otherwise after the deletion";
+    EXPECT_TRUE(clientPixels(list) == addedPixels) << "the entry is drawn otherwise after the deletion";
     // One added after the deletion is drawn the same way (the words are as long).
     ASSERT_TRUE(dm->addTerm(u8("zorbleflop"), u8("n"), 2, u8("Zorbelflopp"), u8("n"), 2, LXEnglish, LXFrench, 10, dir()));
     std::vector<std::string> later = look(L"zorbleflop");
